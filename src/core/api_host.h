@@ -1,0 +1,20 @@
+// The host function table: one slot per host function, named as the host names
+// it. Every other part of the module reaches the host only through these.
+#pragma once
+
+#include "core/funcoes_host.h"
+
+#define LUMORA_DECLARAR_SLOT(ret, nome, params) extern ret(*nome) params;
+LUMORA_FUNCOES_HOST(LUMORA_DECLARAR_SLOT)
+#undef LUMORA_DECLARAR_SLOT
+
+struct EntradaApiHost {
+  void** slot;
+  const char* nome;
+};
+
+// 76 entries in the host's order, closed by an entry whose two pointers are null.
+extern const EntradaApiHost TabelaApiHost[];
+
+// Looks every name up, also after a miss; returns how many the host lacks.
+int CarregarApiHost(void* (*lookup)(const char* nome));

@@ -1,0 +1,96 @@
+#include "core/entrada.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "core/api_host.h"
+#include "core/log.h"
+#include "panel/janela.h"
+#include "slicer/fatiador.h"
+
+std::string CaminhoRecursos;
+int IdComandoPainel = 0;
+accel_register RegistroAtalhoPainel = {{FVIRTKEY, 0x41, 0}, "Lumora: Abrir Painel"};
+
+namespace {
+
+// Definition texts: return type, argument types, argument names, help; each
+// field closed by a NUL (the literal adds the last one).
+const char kDefTeste[] =
+    "double\0double,double\0a,b\0"
+    "Funcao de teste: soma dois numeros (prova de conceito da extensao Lumora).";
+const char kDefAutoSplit[] =
+    "bool\0bool,int,double\0fecharLacunas,blocoMs,thresholdDb\0"
+    "Auto Fatiador: corta silencio nos itens de audio selecionados.";
+const char kDefAbrirPainel[] =
+    "void\0\0\0"
+    "Abre (ou traz pra frente) a janela nativa do painel Lumora.";
+
+template <typename F>
+void* ComoPonteiro(F* funcao) {
+  return reinterpret_cast<void*>(funcao);
+}
+
+}  // namespace
+
+LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
+  if (registro == nullptr) return 0;
+  if (registro->caller_version != kVersaoInterfaceHost) return 0;
+  if (CarregarApiHost(registro->GetFunc) != 0) return 0;
+
+  try {
+    auto registrar = registro->Register;
+    int apiTeste = registrar("API_Lumora_Teste", ComoPonteiro(&Lumora_Teste));
+    int defTeste = registrar("APIdef_Lumora_Teste", const_cast<char*>(kDefTeste));
+    int apiAutoSplit = registrar("API_Lumora_AutoSplit", ComoPonteiro(&Lumora_AutoSplit));
+    int defAutoSplit = registrar("APIdef_Lumora_AutoSplit", const_cast<char*>(kDefAutoSplit));
+    int apiAbrir = registrar("API_Lumora_AbrirPainel", ComoPonteiro(&Lumora_AbrirPainel));
+    int defAbrir = registrar("APIdef_Lumora_AbrirPainel", const_cast<char*>(kDefAbrirPainel));
+    IdComandoPainel = registrar("command_id", const_cast<char*>("LUMORA_ABRIR_PAINEL"));
+    RegistroAtalhoPainel.accel.cmd = static_cast<WORD>(IdComandoPainel & 0xFFFF);
+    registrar("gaccel", &RegistroAtalhoPainel);
+    registrar("hookcommand2", ComoPonteiro(&HookCommand2Proc));
+    registrar("toggleaction", ComoPonteiro(&ToggleActionProc));
+
+    const char* pasta = GetResourcePath();
+    CaminhoRecursos = pasta ? pasta : "";
+
+    char linha[500];
+    std::snprintf(linha, sizeof linha,
+                  "Extensao carregada. Teste(API=%d,def=%d) AutoSplit(API=%d,def=%d) "
+                  "AbrirPainel(API=%d,def=%d) Action=%d",
+                  apiTeste, defTeste, apiAutoSplit, defAutoSplit, apiAbrir, defAbrir,
+                  IdComandoPainel);
+    EscreverLog(linha);
+    return 1;
+  } catch (const std::exception&) {
+    // Out of memory while taking the resource folder: nothing may unwind into
+    // the host, and a module without its folder cannot keep its files.
+    return 0;
+  }
+}
+
+bool HookCommand2Proc(KbdSectionInfo*, int comando, int, int, int, HWND) {
+  if (comando != IdComandoPainel) return false;
+  EscreverLog("HookCommand2Proc: abrindo painel");
+  MostrarPainel(GetMainHwnd());
+  return true;
+}
+
+int ToggleActionProc(int comando) {
+  if (comando != IdComandoPainel) return -1;
+  return PainelAberto() ? 1 : 0;
+}
+
+void MostrarPainel(HWND dono) {
+  try {
+    CriarJanelaPainel(dono, CaminhoRecursos);
+  } catch (const std::exception&) {
+    // The panel could not take its copy of the folder: it simply does not
+    // open, as when the window cannot be created.
+  }
+}
+
+LUMORA_EXPORT void Lumora_AbrirPainel() { MostrarPainel(GetMainHwnd()); }
+
+LUMORA_EXPORT double Lumora_Teste(double a, double b) { return a + b; }
