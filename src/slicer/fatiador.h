@@ -1,6 +1,39 @@
 // The automatic slicer: cuts the silences out of the selected audio items.
 #pragma once
 
+#include <vector>
+
 #include "core/funcoes_host.h"
 
 LUMORA_EXPORT bool Lumora_AutoSplit(bool fecharLacunas, int blocoMs, double thresholdDb);
+
+// A stretch of sound: frames [inicio, fim) from the start of the item's audio.
+struct RegiaoSom {
+  int inicio;
+  int fim;
+};
+
+// A silence to cut, in seconds from the item's start.
+struct IntervaloSilencio {
+  double inicio;
+  double fim;
+};
+
+// Where the analysis of one item stands between two windows.
+struct EstadoAnaliseItem {
+  double picoJanela = 0.0;
+  int framesJanela = 0;
+  int inicioJanela = 0;
+  int inicioTrecho = -1;  // -1 while no stretch of sound is open
+  int fimTrecho = -1;
+  int framesQuietos = 0;  // quiet frames since the open stretch's last loud window
+};
+
+// Ends the current window at frame `fimJanela` (exclusive): a loud window opens
+// or extends the stretch of sound, quiet windows close it once they add up to
+// `silencioMinimoFrames`.
+void FecharJanelaAnalise(EstadoAnaliseItem& estado, std::vector<RegiaoSom>& regioes,
+                         double amplitudePiso, int silencioMinimoFrames, int fimJanela);
+
+// Sort order of the gap closing: a's position before b's.
+bool CompararPosicaoItem(MediaItem* a, MediaItem* b);

@@ -1,0 +1,366 @@
+// The simulated host: an in-memory project that answers the 76 host functions
+// the module binds, as the real host does for everything the module relies on,
+// plus the conveniences tests use to build projects, script dialogs and read
+// back what happened.
+//
+// Strict by default: a stale or foreign handle, an unbalanced undo block or
+// UI-refresh count, or a leaked audio accessor becomes a fault naming the
+// function and the handle. Faults are recorded and handed to the fault handler
+// (by default printed to stderr); the test fixture turns them into failures.
+// A null handle is a fault too; ValidatePtr never faults.
+//
+// Host behaviour as modelled here:
+// - A track keeps its items sorted by position (NaN last, equal positions in
+//   their previous order), at once after any move. Selected items and
+//   GetMediaItem run in track order, then item order.
+// - SplitMediaItem cuts only strictly inside; the handle keeps the left part
+//   and its fade-in; the right part gets the fade-out, copies of the takes with
+//   start offsets advanced by (t - start) x playrate, and starts unselected.
+// - Undo: one step per outermost block, holding the project (tracks, items,
+//   takes, selection, markers) as it was before; after Undo_DoUndo2 every item
+//   and take is a new object, tracks that existed keep their handles.
+// - Take accessors: time 0 is the item's start; source time = start offset +
+//   t x playrate; silence outside the item and the source; GetAudioAccessorSamples
+//   answers 1 when the span touches the item, else 0. A source reporting rate or
+//   channels 0 is read at the rate and channel count asked for.
+// - Markers and regions number themselves apart from 1 and enumerate in
+//   position order; GetLastMarkerAndCurRegion's region holds start <= t < end.
+//   SetProjectMarker3 with an empty name keeps the name.
+// - Main_OnCommand offers the action to the module's hookcommand2 first, then
+//   runs a script registered with AddRemoveReaScript or a test's handler.
+// - Toggle states not set answer 0; unknown property keys answer 0 (false on
+//   set) and are marked "(unknown key)" in the call log.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/funcoes_host.h"
+
+namespace hostsim {
+
+namespace detail {
+struct State;
+}
+
+class Host;
+
+// ---------------------------------------------------------------------------
+// Plain value pictures of the project, for assertions.
+
+struct TakeInfo {
+  MediaItem_Take* handle = nullptr;
+  PCM_source* source = nullptr;
+  double startOffset = 0.0;  // "D_STARTOFFS", source seconds
+  double playrate = 1.0;     // "D_PLAYRATE"
+  double volume = 1.0;       // "D_VOL"
+};
+
+struct ItemInfo {
+  MediaItem* handle = nullptr;
+  MediaTrack* track = nullptr;
+  int trackIndex = -1;  // 0-based
+  double position = 0.0;
+  double length = 0.0;
+  bool mute = false;
+  bool selected = false;
+  int color = 0;  // "I_CUSTOMCOLOR"
+  double fadeInLength = 0.0;
+  double fadeOutLength = 0.0;
+  double fadeInAuto = 0.0;   // "D_FADEINLEN_AUTO"
+  double fadeOutAuto = 0.0;  // "D_FADEOUTLEN_AUTO"
+  double fadeInDir = 0.0;
+  double fadeOutDir = 0.0;
+  std::vector<TakeInfo> takes;
+  int activeTake = -1;  // index into takes, -1 without takes
+
+  double End() const { return position + length; }
+  // The active take, or null when the item has none.
+  const TakeInfo* Active() const {
+    return activeTake >= 0 && activeTake < static_cast<int>(takes.size()) ? &takes[activeTake]
+                                                                         : nullptr;
+  }
+};
+
+struct TrackInfo {
+  MediaTrack* handle = nullptr;
+  int index = -1;  // 0-based; "IP_TRACKNUMBER" is index + 1
+  bool selected = false;
+  double recArm = 0.0;          // "I_RECARM"
+  double fxEnabled = 1.0;       // "I_FXEN"
+  double heightOverride = 0.0;  // "I_HEIGHTOVERRIDE"
+  int color = 0;                // "I_CUSTOMCOLOR"
+  bool mute = false;            // "B_MUTE"
+  int itemCount = 0;
+};
+
+struct MarkerInfo {
+  bool isRegion = false;
+  double position = 0.0;
+  double end = 0.0;  // regions only
+  std::string name;
+  int number = 0;  // the marker's or region's own number
+  int color = 0;
+};
+
+struct Range {
+  double start = 0.0;
+  double end = 0.0;
+};
+
+// ---------------------------------------------------------------------------
+// Records of what the module did.
+
+struct MessageBoxCall {
+  std::string text;
+  std::string caption;
+  int type = 0;
+  int answer = 0;
+};
+
+struct UserInputsCall {
+  std::string title;
+  int numInputs = 0;
+  std::string captions;
+  std::string initial;  // the buffer's text when the dialog opened
+  int bufferSize = 0;
+  bool confirmed = false;
+  std::string answer;  // what the dialog wrote back (confirmed only)
+};
+
+struct CommandCall {
+  int id = 0;
+  int flag = 0;
+  std::vector<ItemInfo> selectedItems;  // the item selection when the action ran
+  std::vector<int> selectedTracks;      // 0-based indexes
+};
+
+struct Registration {
+  std::string key;
+  void* value = nullptr;
+  // "command_id": the id text; "APIdef_...": the four fields joined by '\0'.
+  std::string text;
+  int result = 0;
+};
+
+struct ScriptCall {
+  bool add = false;
+  int section = 0;
+  std::string path;
+  bool commit = false;
+  int result = 0;
+};
+
+struct CallRecord {
+  std::string name;    // the host function
+  std::string detail;  // key, value or flags where that helps an assertion
+};
+
+// ---------------------------------------------------------------------------
+// Fluent builders over live objects. They change the model directly: nothing
+// they do is recorded as a host call.
+
+class TrackRef;
+
+class ItemRef {
+ public:
+  ItemRef(Host& host, MediaItem* item) : host_(&host), item_(item) {}
+  MediaItem* handle() const { return item_; }
+  operator MediaItem*() const { return item_; }
+
+  // The active take's source; adds a take first when the item has none.
+  ItemRef& Source(PCM_source* source);
+  ItemRef& Source(int rate, int channels, std::vector<float> interleaved);
+  // Appends a take (without a source when null) and makes it active.
+  ItemRef& Take(PCM_source* source = nullptr);
+  ItemRef& StartOffset(double seconds);  // active take
+  ItemRef& Playrate(double rate);        // active take
+  ItemRef& Selected(bool selected = true);
+  ItemRef& Mute(bool mute = true);
+  ItemRef& Color(int color);
+  // Any item key the host knows ("D_FADEINLEN_AUTO", ...).
+  ItemRef& Set(const char* key, double value);
+
+  // Another item on the same track.
+  ItemRef Item(double position, double length);
+  TrackRef Track() const;
+  MediaItem_Take* ActiveTake() const;
+
+ private:
+  Host* host_;
+  MediaItem* item_;
+};
+
+class TrackRef {
+ public:
+  TrackRef(Host& host, MediaTrack* track) : host_(&host), track_(track) {}
+  MediaTrack* handle() const { return track_; }
+  operator MediaTrack*() const { return track_; }
+
+  ItemRef Item(double position, double length);
+  TrackRef& Selected(bool selected = true);
+  // Any track key the host knows ("I_RECARM", "I_FXEN", ...).
+  TrackRef& Set(const char* key, double value);
+
+ private:
+  Host* host_;
+  MediaTrack* track_;
+};
+
+// ---------------------------------------------------------------------------
+
+class Host {
+ public:
+  // The newest live host is the current one; GetFunc and every host function
+  // act on it. Handles of a destroyed host never match a later host's objects.
+  Host();
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+  static Host& Current();
+
+  // --- Load record and registrations -------------------------------------
+  plugin_info* Record();
+  void SetCallerVersion(int version);
+  void Lack(const char* name);  // GetFunc answers null for it
+  void SetRegisterResult(const std::string& key, int result);
+  const std::vector<Registration>& Registrations() const;
+  const Registration* Registered(const std::string& key) const;  // the last one, or null
+  int CommandIdFor(const std::string& idText) const;             // 0 when never registered
+
+  // --- Building the project -----------------------------------------------
+  TrackRef AddTrack();
+  TrackRef Track(int index);
+  ItemRef Item(MediaItem* item);
+  PCM_source* MakeSource(int rate, int channels, std::vector<float> interleaved);
+  PCM_source* MakeSource(int rate, int channels, std::int64_t frames,
+                         const std::function<float(std::int64_t frame, int channel)>& fill);
+  // Overrides the length the source reports (by default frames / rate, 0 at
+  // rate 0); samples beyond the data read as silence.
+  void SetSourceLength(PCM_source* source, double seconds);
+  void DeleteItem(MediaItem* item);
+  void SelectOnlyItems(const std::vector<MediaItem*>& items);
+  int AddMarker(double position, const std::string& name = "", int number = -1, int color = 0);
+  int AddRegion(double start, double end, const std::string& name = "", int number = -1,
+                int color = 0);
+
+  void SetCursor(double seconds);
+  void SetTimeSelection(double start, double end);
+  void SetLoop(double start, double end);
+  void SetView(double start, double end);
+  void SetPlayState(int state);
+  void SetToggleState(int commandId, int state);  // unset commands answer 0
+  // A configuration variable of `size` bytes holding `value` (little-endian,
+  // cut to size); size 0 removes it. "promptendrec" exists by default (4 bytes, 1).
+  void SetConfigVar(const std::string& name, int size, std::int64_t value);
+  std::int64_t ConfigVar(const std::string& name) const;
+  // Project configuration variables; "projrenderresample" exists by default (4 bytes, 3).
+  void SetProjectConfigVar(const std::string& name, int size, std::int64_t value);
+  std::int64_t ProjectConfigVar(const std::string& name) const;
+  void SetProjectPath(const std::string& path);
+  void SetResourcePath(const std::string& path);
+  void SetOS(const std::string& os);
+  void SetMainHwnd(HWND hwnd);
+  void SetProjectInfo(const std::string& key, double value);
+  void SetProjectInfoString(const std::string& key, const std::string& value);
+  double ProjectInfo(const std::string& key) const;
+  std::string ProjectInfoString(const std::string& key) const;
+  void RefuseMarkerDeletion(bool refuse);
+  // Reads fail: GetAudioAccessorSamples answers 0 and leaves a loud pattern in
+  // the buffer, so a caller that uses it anyway is caught.
+  void FailAccessorReads(bool fail);
+  // Runs `change` as a host action would: one undo step named `name`, merged
+  // into an enclosing block when one is open.
+  void UndoStep(const std::string& name, const std::function<void()>& change);
+
+  // --- Reading the project ------------------------------------------------
+  int TrackCount() const;
+  TrackInfo TrackAt(int index) const;
+  std::vector<TrackInfo> Tracks() const;
+  std::vector<ItemInfo> Items(int trackIndex) const;  // in the track's order
+  std::vector<ItemInfo> AllItems() const;             // track order, then item order
+  std::vector<ItemInfo> SelectedItems() const;        // the host's selection order
+  ItemInfo ItemOf(MediaItem* item) const;
+  bool IsLive(const void* handle) const;
+  std::vector<MarkerInfo> Markers() const;  // enumeration (position) order
+  double Cursor() const;
+  Range TimeSelection() const;
+  Range Loop() const;
+  Range View() const;
+  int PlayState() const;
+  std::vector<std::string> UndoSteps() const;  // oldest first
+  int UndoDepth() const;
+  int UIRefreshCount() const;
+  int LiveAccessors() const;
+  int AccessorsCreated() const;
+
+  // --- Dialogs, actions and records ----------------------------------------
+  // Answers are used in order; unscripted message boxes answer 1 (OK) for
+  // type 0 and 7 (No) for type 4, unscripted input dialogs are cancelled.
+  void AnswerMessageBox(int answer);
+  void AnswerUserInputs(bool confirm, const std::string& values = "");
+  const std::vector<MessageBoxCall>& MessageBoxes() const;
+  const std::vector<UserInputsCall>& UserInputs() const;
+  const std::vector<CommandCall>& Commands() const;
+  std::vector<int> CommandIds() const;
+  // Runs inside Main_OnCommand for that id, after the module's command hooks declined it.
+  void OnCommand(int id, std::function<void(Host&)> handler);
+  const std::vector<ScriptCall>& Scripts() const;
+  // Runs inside Main_OnCommand for an id that AddRemoveReaScript handed out.
+  void OnScriptRun(std::function<void(Host&, const std::string& path)> handler);
+  void SetScriptRegistrationResult(int result);  // 0 refuses; default: ids from the counter
+  std::vector<std::string> Calls() const;        // host function names in order
+  const std::vector<CallRecord>& CallLog() const;
+  int CountCalls(const std::string& name) const;
+  void ClearCalls();
+
+  // The module's own callbacks, reached the way the host reaches them.
+  bool RunAction(int commandId);  // hookcommand2 registrations, then handlers
+  int ToggleActionState(int commandId);
+
+  // --- Faults -------------------------------------------------------------
+  const std::vector<std::string>& Faults() const;
+  void ClearFaults();
+  void SetFaultHandler(std::function<void(const std::string&)> handler);
+  void Fault(const std::string& message);
+
+  // Runs one call into the module, then checks that undo blocks and
+  // PreventUIRefresh are balanced and no accessor is left alive.
+  template <class F>
+  auto Call(const char* what, F&& f) {
+    const Balance before = Snapshot();
+    if constexpr (std::is_void_v<decltype(f())>) {
+      std::forward<F>(f)();
+      Check(what, before);
+    } else {
+      auto result = std::forward<F>(f)();
+      Check(what, before);
+      return result;
+    }
+  }
+
+  detail::State& state() { return *s_; }
+  const detail::State& state() const { return *s_; }
+
+ private:
+  struct Balance {
+    int undoDepth;
+    int uiRefresh;
+    int accessors;
+    int accessorsCreated;
+  };
+  Balance Snapshot() const;
+  void Check(const char* what, const Balance& before);
+
+  std::unique_ptr<detail::State> s_;
+};
+
+// The load record's function lookup, answered from the current host.
+void* GetFunc(const char* name);
+
+}  // namespace hostsim

@@ -1,0 +1,513 @@
+// The test conveniences over the model: the load record, builders, readers,
+// scripted dialogs, records and the balance check around calls into the module.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "hostsim/hostsim.h"
+#include "model.h"
+
+namespace hostsim {
+
+using namespace detail;
+
+namespace {
+
+// Hosts nest like scopes: the newest is current, and when it goes the one
+// before it is current again.
+std::vector<Host*>& Hosts() {
+  static std::vector<Host*> hosts;
+  return hosts;
+}
+Host* current = nullptr;
+
+MediaItem* H(Item* item) { return Handle<Item, MediaItem>(item); }
+MediaTrack* H(Track* track) { return Handle<Track, MediaTrack>(track); }
+
+// "APIdef_" values are four texts, each ended by a NUL.
+std::string ApiDefinition(const char* value) {
+  std::string text;
+  const char* field = value;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t length = std::strlen(field);
+    if (i > 0) text.push_back('\0');
+    text.append(field, length);
+    field += length + 1;
+  }
+  return text;
+}
+
+int Register(const char* name, void* infostruct) {
+  State& s = CurrentState();
+  Registration entry;
+  entry.key = name ? name : "";
+  entry.value = infostruct;
+  const std::string& key = entry.key;
+  if (key == "command_id" && infostruct) {
+    entry.text = static_cast<const char*>(infostruct);
+    auto [found, added] = s.commandIds.emplace(entry.text, s.nextCommandId);
+    if (added) ++s.nextCommandId;
+    entry.result = found->second;
+  } else {
+    if (key.rfind("APIdef_", 0) == 0 && infostruct) {
+      entry.text = ApiDefinition(static_cast<const char*>(infostruct));
+    }
+    if (key == "hookcommand2" && infostruct) {
+      s.hooks.push_back(reinterpret_cast<HookProc>(infostruct));
+    }
+    if (key == "toggleaction" && infostruct) {
+      s.toggleProcs.push_back(reinterpret_cast<ToggleProc>(infostruct));
+    }
+    entry.result = 1;
+  }
+  auto configured = s.registerResults.find(key);
+  if (configured != s.registerResults.end()) entry.result = configured->second;
+  s.registrations.push_back(entry);
+  return entry.result;
+}
+
+}  // namespace
+
+State& detail::CurrentState() {
+  if (current == nullptr) {
+    std::fprintf(stderr, "hostsim: a host function was called with no Host alive\n");
+    std::abort();
+  }
+  return current->state();
+}
+
+// ---------------------------------------------------------------------------
+// Builders
+
+namespace {
+
+// The item's active take, added first when the item has none.
+detail::Take* ActiveOrNewTake(State& s, detail::Item* item) {
+  if (item->takes.empty()) {
+    s.NewTake(item, TakeProps{});
+    item->active = 0;
+  }
+  return item->takes[item->active];
+}
+
+detail::Source* SourceObject(PCM_source* source) {
+  return static_cast<detail::Source*>(static_cast<void*>(source));
+}
+
+}  // namespace
+
+ItemRef& ItemRef::Source(PCM_source* source) {
+  State& s = host_->state();
+  detail::Item* item = s.ItemOf("ItemRef::Source", item_);
+  if (item && (source == nullptr || s.SourceOf("ItemRef::Source", source))) {
+    ActiveOrNewTake(s, item)->p.source = SourceObject(source);
+  }
+  return *this;
+}
+
+ItemRef& ItemRef::Source(int rate, int channels, std::vector<float> interleaved) {
+  return Source(host_->MakeSource(rate, channels, std::move(interleaved)));
+}
+
+ItemRef& ItemRef::Take(PCM_source* source) {
+  State& s = host_->state();
+  detail::Item* item = s.ItemOf("ItemRef::Take", item_);
+  if (item && (source == nullptr || s.SourceOf("ItemRef::Take", source))) {
+    TakeProps props;
+    props.source = SourceObject(source);
+    s.NewTake(item, props);
+    item->active = static_cast<int>(item->takes.size()) - 1;
+  }
+  return *this;
+}
+
+ItemRef& ItemRef::StartOffset(double seconds) {
+  State& s = host_->state();
+  if (detail::Item* item = s.ItemOf("ItemRef::StartOffset", item_)) {
+    ActiveOrNewTake(s, item)->p.startOffset = seconds;
+  }
+  return *this;
+}
+
+ItemRef& ItemRef::Playrate(double rate) {
+  State& s = host_->state();
+  if (detail::Item* item = s.ItemOf("ItemRef::Playrate", item_)) {
+    ActiveOrNewTake(s, item)->p.playrate = rate;
+  }
+  return *this;
+}
+
+ItemRef& ItemRef::Selected(bool selected) { return Set("B_UISEL", selected ? 1.0 : 0.0); }
+ItemRef& ItemRef::Mute(bool mute) { return Set("B_MUTE", mute ? 1.0 : 0.0); }
+ItemRef& ItemRef::Color(int color) { return Set("I_CUSTOMCOLOR", color); }
+
+ItemRef& ItemRef::Set(const char* key, double value) {
+  State& s = host_->state();
+  detail::Item* item = s.ItemOf("ItemRef::Set", item_);
+  if (item && !s.SetItem(item, key, value)) {
+    s.Fault(std::string("ItemRef::Set: unknown key ") + key);
+  }
+  return *this;
+}
+
+ItemRef ItemRef::Item(double position, double length) { return Track().Item(position, length); }
+
+TrackRef ItemRef::Track() const {
+  detail::Item* item = host_->state().ItemOf("ItemRef::Track", item_);
+  return TrackRef(*host_, item ? H(item->track) : nullptr);
+}
+
+MediaItem_Take* ItemRef::ActiveTake() const {
+  detail::Item* item = host_->state().ItemOf("ItemRef::ActiveTake", item_);
+  if (!item || item->active < 0) return nullptr;
+  return Handle<detail::Take, MediaItem_Take>(item->takes[item->active]);
+}
+
+ItemRef TrackRef::Item(double position, double length) {
+  State& s = host_->state();
+  detail::Track* track = s.TrackOf("TrackRef::Item", track_);
+  if (!track) return ItemRef(*host_, nullptr);
+  ItemProps props;
+  props.position = position;
+  props.length = length;
+  return ItemRef(*host_, H(s.NewItem(track, props)));
+}
+
+TrackRef& TrackRef::Selected(bool selected) { return Set("I_SELECTED", selected ? 1.0 : 0.0); }
+
+TrackRef& TrackRef::Set(const char* key, double value) {
+  State& s = host_->state();
+  detail::Track* track = s.TrackOf("TrackRef::Set", track_);
+  if (track && !s.SetTrack(track, key, value)) {
+    s.Fault(std::string("TrackRef::Set: unknown key ") + key);
+  }
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
+// Host
+
+Host::Host() : s_(std::make_unique<State>(*this)) {
+  s_->record.caller_version = kVersaoInterfaceHost;
+  s_->record.hwnd_main = nullptr;
+  s_->record.Register = &Register;
+  s_->record.GetFunc = &GetFunc;
+  Hosts().push_back(this);
+  current = this;
+}
+
+Host::~Host() {
+  auto& hosts = Hosts();
+  hosts.erase(std::find(hosts.begin(), hosts.end(), this));
+  current = hosts.empty() ? nullptr : hosts.back();
+}
+
+Host& Host::Current() {
+  CurrentState();
+  return *current;
+}
+
+plugin_info* Host::Record() {
+  s_->record.hwnd_main = s_->mainHwnd;
+  return &s_->record;
+}
+
+void Host::SetCallerVersion(int version) { s_->record.caller_version = version; }
+void Host::Lack(const char* name) { s_->lacking.insert(name); }
+void Host::SetRegisterResult(const std::string& key, int result) {
+  s_->registerResults[key] = result;
+}
+const std::vector<Registration>& Host::Registrations() const { return s_->registrations; }
+
+const Registration* Host::Registered(const std::string& key) const {
+  for (auto it = s_->registrations.rbegin(); it != s_->registrations.rend(); ++it) {
+    if (it->key == key) return &*it;
+  }
+  return nullptr;
+}
+
+int Host::CommandIdFor(const std::string& idText) const {
+  auto found = s_->commandIds.find(idText);
+  return found == s_->commandIds.end() ? 0 : found->second;
+}
+
+TrackRef Host::AddTrack() {
+  return TrackRef(*this, H(s_->NewTrack(static_cast<int>(s_->tracks.size()))));
+}
+
+TrackRef Host::Track(int index) {
+  if (index < 0 || index >= static_cast<int>(s_->tracks.size())) {
+    Fault("Host::Track: no track " + std::to_string(index));
+    return TrackRef(*this, nullptr);
+  }
+  return TrackRef(*this, H(s_->tracks[index]));
+}
+
+ItemRef Host::Item(MediaItem* item) { return ItemRef(*this, item); }
+
+PCM_source* Host::MakeSource(int rate, int channels, std::vector<float> interleaved) {
+  return Handle<detail::Source, PCM_source>(s_->NewSource(rate, channels, std::move(interleaved)));
+}
+
+PCM_source* Host::MakeSource(int rate, int channels, std::int64_t frames,
+                             const std::function<float(std::int64_t, int)>& fill) {
+  const int stride = std::max(channels, 1);
+  std::vector<float> samples(static_cast<std::size_t>(std::max<std::int64_t>(frames, 0)) * stride);
+  for (std::int64_t f = 0; f < frames; ++f) {
+    for (int c = 0; c < stride; ++c) samples[static_cast<std::size_t>(f) * stride + c] = fill(f, c);
+  }
+  return MakeSource(rate, channels, std::move(samples));
+}
+
+void Host::SetSourceLength(PCM_source* source, double seconds) {
+  if (detail::Source* src = s_->SourceOf("Host::SetSourceLength", source)) {
+    src->lengthOverride = seconds;
+  }
+}
+
+void Host::DeleteItem(MediaItem* item) {
+  if (detail::Item* it = s_->ItemOf("Host::DeleteItem", item)) s_->RemoveFromTrack(it);
+}
+
+void Host::SelectOnlyItems(const std::vector<MediaItem*>& items) {
+  for (detail::Item* item : s_->AllItems()) item->p.selected = false;
+  for (MediaItem* handle : items) {
+    if (detail::Item* item = s_->ItemOf("Host::SelectOnlyItems", handle)) item->p.selected = true;
+  }
+}
+
+int Host::AddMarker(double position, const std::string& name, int number, int color) {
+  return s_->AddMarker(false, position, position, name, number, color);
+}
+
+int Host::AddRegion(double start, double end, const std::string& name, int number, int color) {
+  return s_->AddMarker(true, start, end, name, number, color);
+}
+
+void Host::SetCursor(double seconds) { s_->cursor = seconds; }
+void Host::SetTimeSelection(double start, double end) { s_->timeSelection = {start, end}; }
+void Host::SetLoop(double start, double end) { s_->loop = {start, end}; }
+void Host::SetView(double start, double end) { s_->view = {start, end}; }
+void Host::SetPlayState(int state) { s_->playState = state; }
+void Host::SetToggleState(int commandId, int state) { s_->toggleStates[commandId] = state; }
+
+void Host::SetConfigVar(const std::string& name, int size, std::int64_t value) {
+  s_->SetVar(s_->config, name, size, value, false);
+}
+std::int64_t Host::ConfigVar(const std::string& name) const {
+  return s_->VarValue(s_->config, name);
+}
+void Host::SetProjectConfigVar(const std::string& name, int size, std::int64_t value) {
+  s_->SetVar(s_->projectConfig, name, size, value, true);
+}
+std::int64_t Host::ProjectConfigVar(const std::string& name) const {
+  return s_->VarValue(s_->projectConfig, name);
+}
+
+void Host::SetProjectPath(const std::string& path) { s_->projectPath = path; }
+void Host::SetResourcePath(const std::string& path) { s_->resourcePath = path; }
+void Host::SetOS(const std::string& os) { s_->os = os; }
+void Host::SetMainHwnd(HWND hwnd) { s_->mainHwnd = hwnd; }
+void Host::SetProjectInfo(const std::string& key, double value) { s_->projectInfo[key] = value; }
+void Host::SetProjectInfoString(const std::string& key, const std::string& value) {
+  s_->projectInfoString[key] = value;
+}
+
+double Host::ProjectInfo(const std::string& key) const {
+  auto found = s_->projectInfo.find(key);
+  return found == s_->projectInfo.end() ? 0.0 : found->second;
+}
+
+std::string Host::ProjectInfoString(const std::string& key) const {
+  auto found = s_->projectInfoString.find(key);
+  return found == s_->projectInfoString.end() ? std::string() : found->second;
+}
+
+void Host::RefuseMarkerDeletion(bool refuse) { s_->refuseMarkerDeletion = refuse; }
+void Host::FailAccessorReads(bool fail) { s_->failReads = fail; }
+
+void Host::UndoStep(const std::string& name, const std::function<void()>& change) {
+  s_->BeginUndo();
+  change();
+  s_->EndUndo(name, -1);
+}
+
+// --- readers ---
+
+int Host::TrackCount() const { return static_cast<int>(s_->tracks.size()); }
+
+TrackInfo Host::TrackAt(int index) const {
+  if (index < 0 || index >= TrackCount()) {
+    s_->Fault("Host::TrackAt: no track " + std::to_string(index));
+    return {};
+  }
+  return s_->Info(s_->tracks[index]);
+}
+
+std::vector<TrackInfo> Host::Tracks() const {
+  std::vector<TrackInfo> all;
+  for (const detail::Track* track : s_->tracks) all.push_back(s_->Info(track));
+  return all;
+}
+
+std::vector<ItemInfo> Host::Items(int trackIndex) const {
+  std::vector<ItemInfo> items;
+  if (trackIndex < 0 || trackIndex >= TrackCount()) {
+    s_->Fault("Host::Items: no track " + std::to_string(trackIndex));
+    return items;
+  }
+  for (const detail::Item* item : s_->tracks[trackIndex]->items) items.push_back(s_->Info(item));
+  return items;
+}
+
+std::vector<ItemInfo> Host::AllItems() const {
+  std::vector<ItemInfo> items;
+  for (const detail::Item* item : s_->AllItems()) items.push_back(s_->Info(item));
+  return items;
+}
+
+std::vector<ItemInfo> Host::SelectedItems() const {
+  std::vector<ItemInfo> items;
+  for (const detail::Item* item : s_->SelectedItems()) items.push_back(s_->Info(item));
+  return items;
+}
+
+ItemInfo Host::ItemOf(MediaItem* item) const {
+  const detail::Item* it = s_->ItemOf("Host::ItemOf", item);
+  return it ? s_->Info(it) : ItemInfo{};
+}
+
+bool Host::IsLive(const void* handle) const {
+  auto found = s_->objects.find(handle);
+  return found != s_->objects.end() && s_->Live(handle, found->second);
+}
+
+std::vector<MarkerInfo> Host::Markers() const {
+  std::vector<MarkerInfo> all;
+  for (const auto& m : s_->markers) {
+    all.push_back({m->isRegion, m->position, m->end, m->name, m->number, m->color});
+  }
+  return all;
+}
+
+double Host::Cursor() const { return s_->cursor; }
+Range Host::TimeSelection() const { return s_->timeSelection; }
+Range Host::Loop() const { return s_->loop; }
+Range Host::View() const { return s_->view; }
+int Host::PlayState() const { return s_->playState; }
+
+std::vector<std::string> Host::UndoSteps() const {
+  std::vector<std::string> names;
+  for (const UndoEntry& entry : s_->undo) names.push_back(entry.name);
+  return names;
+}
+
+int Host::UndoDepth() const { return s_->undoDepth; }
+int Host::UIRefreshCount() const { return s_->uiRefresh; }
+int Host::LiveAccessors() const { return s_->liveAccessors; }
+int Host::AccessorsCreated() const { return s_->accessorsCreated; }
+
+// --- dialogs, actions and records ---
+
+void Host::AnswerMessageBox(int answer) { s_->messageAnswers.push_back(answer); }
+void Host::AnswerUserInputs(bool confirm, const std::string& values) {
+  s_->inputAnswers.emplace_back(confirm, values);
+}
+const std::vector<MessageBoxCall>& Host::MessageBoxes() const { return s_->messageBoxes; }
+const std::vector<UserInputsCall>& Host::UserInputs() const { return s_->userInputs; }
+const std::vector<CommandCall>& Host::Commands() const { return s_->commands; }
+
+std::vector<int> Host::CommandIds() const {
+  std::vector<int> ids;
+  for (const CommandCall& call : s_->commands) ids.push_back(call.id);
+  return ids;
+}
+
+void Host::OnCommand(int id, std::function<void(Host&)> handler) {
+  s_->handlers[id] = std::move(handler);
+}
+
+const std::vector<ScriptCall>& Host::Scripts() const { return s_->scripts; }
+
+void Host::OnScriptRun(std::function<void(Host&, const std::string&)> handler) {
+  s_->scriptHandler = std::move(handler);
+}
+
+void Host::SetScriptRegistrationResult(int result) { s_->scriptRegistrationResult = result; }
+
+std::vector<std::string> Host::Calls() const {
+  std::vector<std::string> names;
+  for (const CallRecord& call : s_->calls) names.push_back(call.name);
+  return names;
+}
+
+const std::vector<CallRecord>& Host::CallLog() const { return s_->calls; }
+
+int Host::CountCalls(const std::string& name) const {
+  return static_cast<int>(std::count_if(s_->calls.begin(), s_->calls.end(),
+                                        [&](const CallRecord& c) { return c.name == name; }));
+}
+
+void Host::ClearCalls() { s_->calls.clear(); }
+
+bool Host::RunAction(int commandId) {
+  return Call("hookcommand2", [&] {
+    for (HookProc hook : std::vector<HookProc>(s_->hooks)) {
+      if (hook(nullptr, commandId, 0, 0, 0, s_->mainHwnd)) return true;
+    }
+    return false;
+  });
+}
+
+int Host::ToggleActionState(int commandId) {
+  return Call("toggleaction", [&] {
+    for (ToggleProc proc : std::vector<ToggleProc>(s_->toggleProcs)) {
+      const int state = proc(commandId);
+      if (state >= 0) return state;
+    }
+    return -1;
+  });
+}
+
+// --- faults and balance ---
+
+const std::vector<std::string>& Host::Faults() const { return s_->faults; }
+void Host::ClearFaults() { s_->faults.clear(); }
+void Host::SetFaultHandler(std::function<void(const std::string&)> handler) {
+  s_->faultHandler = std::move(handler);
+}
+void Host::Fault(const std::string& message) { s_->Fault(message); }
+
+Host::Balance Host::Snapshot() const {
+  return {s_->undoDepth, s_->uiRefresh, s_->liveAccessors, s_->accessorsCreated};
+}
+
+// A violation is reported once and then set right, so one fault does not
+// drag every later check down with it.
+void Host::Check(const char* what, const Balance& before) {
+  State& s = *s_;
+  if (s.undoDepth != before.undoDepth) {
+    Fault(std::string(what) + ": undo blocks unbalanced (" + std::to_string(s.undoDepth) +
+          " open, expected " + std::to_string(before.undoDepth) + ")");
+    while (s.undoDepth > before.undoDepth) s.EndUndo("(left open)", -1);
+    s.undoDepth = before.undoDepth;
+  }
+  if (s.uiRefresh != before.uiRefresh) {
+    Fault(std::string(what) + ": PreventUIRefresh unbalanced (count " +
+          std::to_string(s.uiRefresh) + ", expected " + std::to_string(before.uiRefresh) + ")");
+    s.uiRefresh = before.uiRefresh;
+  }
+  if (s.liveAccessors != before.accessors) {
+    Fault(std::string(what) + ": " + std::to_string(s.liveAccessors - before.accessors) +
+          " audio accessor(s) left alive");
+    for (std::size_t i = before.accessorsCreated; i < s.accessorArena.size(); ++i) {
+      if (s.accessorArena[i]->alive) {
+        s.accessorArena[i]->alive = false;
+        --s.liveAccessors;
+      }
+    }
+  }
+}
+
+}  // namespace hostsim

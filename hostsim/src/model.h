@@ -1,0 +1,283 @@
+// The simulated host's in-memory project and the behaviour of the real host
+// that the module relies on: item order, selection order, splitting, undo
+// history, markers and regions, audio accessors. The host functions (api.cpp)
+// are a thin layer over this; the test conveniences (host.cpp) another.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "hostsim/hostsim.h"
+
+namespace hostsim::detail {
+
+enum class Kind { Track, Item, Take, Source, Accessor };
+
+// Every object below lives in the State's arena until the Host is destroyed,
+// so the address of a deleted object is never handed out again and a stale
+// handle can always be told from a live one.
+
+struct Source {
+  int rate = 0;
+  int channels = 0;
+  std::vector<float> samples;  // interleaved frames
+  double lengthOverride = -1.0;
+};
+
+struct TakeProps {
+  Source* source = nullptr;
+  double startOffset = 0.0;
+  double playrate = 1.0;
+  double volume = 1.0;
+};
+
+struct Item;
+
+struct Take {
+  TakeProps p;
+  Item* item = nullptr;
+  bool alive = true;
+};
+
+struct ItemProps {
+  double position = 0.0;
+  double length = 0.0;
+  bool mute = false;
+  bool selected = false;
+  int color = 0;
+  double fadeInLength = 0.0;
+  double fadeOutLength = 0.0;
+  double fadeInAuto = 0.0;
+  double fadeOutAuto = 0.0;
+  double fadeInDir = 0.0;
+  double fadeOutDir = 0.0;
+};
+
+struct Track;
+
+struct Item {
+  ItemProps p;
+  Track* track = nullptr;
+  std::vector<Take*> takes;
+  int active = -1;
+  bool alive = true;
+};
+
+struct TrackProps {
+  bool selected = false;
+  double recArm = 0.0;
+  double fxEnabled = 1.0;
+  double heightOverride = 0.0;
+  int color = 0;
+  bool mute = false;
+};
+
+struct Track {
+  TrackProps p;
+  std::vector<Item*> items;  // sorted by position
+  bool alive = true;
+};
+
+struct Marker {
+  bool isRegion = false;
+  double position = 0.0;
+  double end = 0.0;
+  std::string name;
+  int number = 0;
+  int color = 0;
+};
+
+// A take accessor sees the take as it was when the accessor was made.
+struct Accessor {
+  Take* take = nullptr;
+  TakeProps takeState;
+  double itemLength = 0.0;
+  bool alive = true;
+};
+
+// The project as an undo step keeps it: values only, no item objects.
+struct Snapshot {
+  struct ItemState {
+    ItemProps p;
+    std::vector<TakeProps> takes;
+    int active = -1;
+  };
+  struct TrackState {
+    Track* track = nullptr;
+    TrackProps p;
+    std::vector<ItemState> items;
+  };
+  std::vector<TrackState> tracks;
+  std::vector<Marker> markers;
+};
+
+struct UndoEntry {
+  std::string name;
+  int flags = 0;
+  Snapshot before;
+};
+
+struct ConfigVar {
+  std::unique_ptr<unsigned char[]> bytes;  // exactly `size` bytes, so overruns are caught
+  int size = 0;
+  int offset = 0;
+};
+
+using HookProc = bool (*)(KbdSectionInfo*, int, int, int, int, HWND);
+using ToggleProc = int (*)(int);
+
+struct State {
+  explicit State(Host& owner);
+  ~State();
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  Host* host;
+
+  // --- arena ---
+  std::vector<std::unique_ptr<Track>> trackArena;
+  std::vector<std::unique_ptr<Item>> itemArena;
+  std::vector<std::unique_ptr<Take>> takeArena;
+  std::vector<std::unique_ptr<Source>> sourceArena;
+  std::vector<std::unique_ptr<Accessor>> accessorArena;
+  std::unordered_map<const void*, Kind> objects;
+  char projectTag = 0;  // its address is the project handle
+
+  // --- project ---
+  std::vector<Track*> tracks;
+  std::vector<std::unique_ptr<Marker>> markers;  // position order
+  double cursor = 0.0;
+  Range timeSelection;
+  Range loop;
+  Range view{0.0, 10.0};
+  int playState = 0;
+  std::map<int, int> toggleStates;
+  std::map<std::string, ConfigVar> config;
+  std::map<std::string, ConfigVar> projectConfig;
+  int nextProjectConfigOffset = 0x10;
+  std::map<std::string, double> projectInfo;
+  std::map<std::string, std::string> projectInfoString;
+  std::string projectPath;
+  std::string resourcePath = "hostsim_no_resource_dir";
+  std::string os = "Win64";
+  HWND mainHwnd = nullptr;
+  bool refuseMarkerDeletion = false;
+  bool failReads = false;
+
+  // --- undo and refresh ---
+  int undoDepth = 0;
+  Snapshot pendingBefore;
+  std::vector<UndoEntry> undo;
+  std::string canUndoName;
+  int uiRefresh = 0;
+  int liveAccessors = 0;
+  int accessorsCreated = 0;
+
+  // --- load record ---
+  plugin_info record{};
+  std::set<std::string> lacking;
+  std::map<std::string, int> registerResults;
+  std::vector<Registration> registrations;
+  std::map<std::string, int> commandIds;
+  int nextCommandId = 55000;
+  std::vector<HookProc> hooks;
+  std::vector<ToggleProc> toggleProcs;
+
+  // --- dialogs, actions, records ---
+  std::deque<int> messageAnswers;
+  std::deque<std::pair<bool, std::string>> inputAnswers;
+  std::vector<MessageBoxCall> messageBoxes;
+  std::vector<UserInputsCall> userInputs;
+  std::vector<CommandCall> commands;
+  std::map<int, std::function<void(Host&)>> handlers;
+  std::vector<ScriptCall> scripts;
+  std::map<int, std::string> scriptIds;
+  std::function<void(Host&, const std::string&)> scriptHandler;
+  int scriptRegistrationResult = -1;  // -1: ids from the counter
+  std::vector<CallRecord> calls;
+  std::vector<std::string> faults;
+  std::function<void(const std::string&)> faultHandler;
+
+  // --- faults and handles ---
+  void Fault(const std::string& message);
+  void Log(const char* name, std::string detail = {});
+  bool ProjectOk(const char* fn, ReaProject* proj);
+  Track* TrackOf(const char* fn, MediaTrack* handle);
+  Item* ItemOf(const char* fn, MediaItem* handle);
+  Take* TakeOf(const char* fn, MediaItem_Take* handle);
+  Source* SourceOf(const char* fn, PCM_source* handle);
+  Accessor* AccessorOf(const char* fn, AudioAccessor* handle);
+  bool Live(const void* handle, Kind kind) const;
+
+  // --- objects ---
+  Track* NewTrack(int index);
+  Item* NewItem(Track* track, const ItemProps& props);
+  Take* NewTake(Item* item, const TakeProps& props);
+  Source* NewSource(int rate, int channels, std::vector<float> samples);
+  Accessor* NewAccessor(Take* take);
+  void KillItem(Item* item);
+
+  // --- project behaviour ---
+  int TrackIndex(const Track* track) const;
+  void Resort(Track* track);
+  std::vector<Item*> AllItems() const;
+  std::vector<Item*> SelectedItems() const;
+  std::vector<Track*> SelectedTracks() const;
+  Item* Split(Item* item, double time);
+  bool RemoveFromTrack(Item* item);
+  void MoveToTrack(Item* item, Track* dest);
+  bool ReorderSelectedTracks(int beforeIndex);
+
+  // --- properties by key; false for a key the host does not know ---
+  bool GetItem(const Item* item, const std::string& key, double& value) const;
+  bool SetItem(Item* item, const std::string& key, double value);
+  bool GetTake(const Take* take, const std::string& key, double& value) const;
+  bool SetTake(Take* take, const std::string& key, double value);
+  bool GetTrack(const Track* track, const std::string& key, double& value) const;
+  bool SetTrack(Track* track, const std::string& key, double value);
+
+  // --- markers and regions ---
+  int AddMarker(bool isRegion, double position, double end, const std::string& name, int wantNumber,
+                int color);
+  Marker* FindMarker(int number, bool isRegion);
+  void SortMarkers();
+
+  // --- undo ---
+  Snapshot Capture() const;
+  void Restore(const Snapshot& snapshot);
+  void BeginUndo();
+  bool EndUndo(const std::string& name, int flags);
+  bool DoUndo();
+
+  // --- audio ---
+  double SourceLength(const Source& source) const;
+  int Read(Accessor& accessor, int rate, int channels, double start, int frames, double* out);
+
+  // --- pictures ---
+  ItemInfo Info(const Item* item) const;
+  TrackInfo Info(const Track* track) const;
+  ConfigVar* Config(std::map<std::string, ConfigVar>& vars, const std::string& name);
+  void SetVar(std::map<std::string, ConfigVar>& vars, const std::string& name, int size,
+              std::int64_t value, bool project);
+  std::int64_t VarValue(const std::map<std::string, ConfigVar>& vars,
+                        const std::string& name) const;
+};
+
+template <class T, class H>
+H* Handle(T* object) {
+  return reinterpret_cast<H*>(const_cast<std::remove_const_t<T>*>(object));
+}
+
+// Position order that stays a strict weak order with NaN positions: NaN sorts last.
+bool PositionLess(double a, double b);
+
+State& CurrentState();
+
+}  // namespace hostsim::detail

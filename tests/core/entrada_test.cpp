@@ -1,0 +1,230 @@
+#include "core/entrada.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/api_host.h"
+#include "hostsim/hostsim.h"
+#include "painel_falso.h"
+#include "slicer/fatiador.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EntradaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ = fs::temp_directory_path() /
+             ("lumora-entrada-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_);
+    host_.SetResourcePath(pasta_.string());
+    host_.SetFaultHandler([](const std::string& f) { ADD_FAILURE() << "host fault: " << f; });
+    AberturasPainel.clear();
+    PainelFalsoAberto = false;
+  }
+  void TearDown() override { fs::remove_all(pasta_); }
+
+  int Carregar() {
+    return host_.Call("ReaperPluginEntry", [&] { return ReaperPluginEntry(nullptr, host_.Record()); });
+  }
+
+  std::vector<std::string> LinhasLog() const {
+    std::vector<std::string> linhas;
+    std::ifstream in(pasta_ / "lumora_extension_log.txt");
+    for (std::string l; std::getline(in, l);) linhas.push_back(l);
+    return linhas;
+  }
+
+  static std::string Mensagem(const std::string& linha) {
+    static const std::regex formato(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] (.*)$)");
+    std::smatch m;
+    return std::regex_match(linha, m, formato) ? m[1].str() : "<malformed: " + linha + ">";
+  }
+
+  hostsim::Host host_;
+  fs::path pasta_;
+};
+
+struct CasoRecusa {
+  const char* nome;
+  int versao;
+  const char* faltando;  // a host function the host lacks, or null
+};
+
+class RecusaTest : public EntradaTest, public ::testing::WithParamInterface<CasoRecusa> {};
+
+TEST_P(RecusaTest, RefusedLoadRegistersNothingAndWritesNoLog) {
+  const CasoRecusa& c = GetParam();
+  host_.SetCallerVersion(c.versao);
+  if (c.faltando) host_.Lack(c.faltando);
+  EXPECT_EQ(Carregar(), 0);
+  EXPECT_TRUE(host_.Registrations().empty());
+  EXPECT_FALSE(fs::exists(pasta_ / "lumora_extension_log.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entrada, RecusaTest,
+    ::testing::Values(CasoRecusa{"VersaoAnterior", 0x20D, nullptr},
+                      CasoRecusa{"VersaoSeguinte", 0x20F, nullptr},
+                      CasoRecusa{"SemGetOS", 0x20E, "GetOS"},
+                      CasoRecusa{"SemPrimeira", 0x20E, "AddProjectMarker2"},
+                      CasoRecusa{"SemUltima", 0x20E, "ValidatePtr"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(EntradaTest, NullRecordIsTheUnloadAndDoesNothing) {
+  ASSERT_EQ(Carregar(), 1);
+  const size_t registros = host_.Registrations().size();
+  EXPECT_EQ(ReaperPluginEntry(nullptr, nullptr), 0);
+  EXPECT_EQ(host_.Registrations().size(), registros);
+  EXPECT_EQ(LinhasLog().size(), 1u);
+}
+
+TEST(CarregarApiHostTest, LooksUpEveryNameInTableOrderAndCountsMisses) {
+  static std::vector<std::string> pedidos;
+  pedidos.clear();
+  auto lookup = [](const char* nome) -> void* {
+    pedidos.push_back(nome);
+    static int algo;
+    bool falta = !std::strcmp(nome, "GetOS") || !std::strcmp(nome, "CountTakes") ||
+                 !std::strcmp(nome, "ValidatePtr");
+    return falta ? nullptr : &algo;
+  };
+  EXPECT_EQ(CarregarApiHost(lookup), 3);
+  ASSERT_EQ(pedidos.size(), 76u);
+  EXPECT_EQ(pedidos.front(), "AddProjectMarker2");
+  EXPECT_EQ(pedidos[17], "get_config_var");
+  EXPECT_EQ(pedidos.back(), "ValidatePtr");
+  for (size_t i = 1; i < pedidos.size(); ++i) {
+    std::string a = pedidos[i - 1], b = pedidos[i];
+    for (auto* s : {&a, &b})
+      for (char& ch : *s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_LT(a, b) << "table out of order at " << pedidos[i];
+  }
+  EXPECT_EQ(GetOS, nullptr);
+}
+
+TEST_F(EntradaTest, RegistersTheTenKeysInOrder) {
+  host_.SetRegisterResult("command_id", 0x12345);
+  ASSERT_EQ(Carregar(), 1);
+  const auto& r = host_.Registrations();
+  std::vector<std::string> chaves;
+  for (const auto& x : r) chaves.push_back(x.key);
+  EXPECT_EQ(chaves, (std::vector<std::string>{
+                        "API_Lumora_Teste", "APIdef_Lumora_Teste", "API_Lumora_AutoSplit",
+                        "APIdef_Lumora_AutoSplit", "API_Lumora_AbrirPainel",
+                        "APIdef_Lumora_AbrirPainel", "command_id", "gaccel", "hookcommand2",
+                        "toggleaction"}));
+  ASSERT_EQ(r.size(), 10u);
+  EXPECT_EQ(r[0].value, reinterpret_cast<void*>(&Lumora_Teste));
+  EXPECT_EQ(r[2].value, reinterpret_cast<void*>(&Lumora_AutoSplit));
+  EXPECT_EQ(r[4].value, reinterpret_cast<void*>(&Lumora_AbrirPainel));
+  EXPECT_EQ(r[8].value, reinterpret_cast<void*>(&HookCommand2Proc));
+  EXPECT_EQ(r[9].value, reinterpret_cast<void*>(&ToggleActionProc));
+  using namespace std::string_literals;
+  EXPECT_EQ(r[1].text,
+            "double\0double,double\0a,b\0Funcao de teste: soma dois numeros (prova de conceito da "
+            "extensao Lumora)."s);
+  EXPECT_EQ(r[3].text,
+            "bool\0bool,int,double\0fecharLacunas,blocoMs,thresholdDb\0Auto Fatiador: corta "
+            "silencio nos itens de audio selecionados."s);
+  EXPECT_EQ(r[5].text,
+            "void\0\0\0Abre (ou traz pra frente) a janela nativa do painel Lumora."s);
+  EXPECT_EQ(r[6].text, "LUMORA_ABRIR_PAINEL");
+
+  // The host keeps the key-binding record's address: it must be the module's
+  // own, filled before it was handed over.
+  auto* atalho = static_cast<accel_register*>(r[7].value);
+  EXPECT_EQ(atalho, &RegistroAtalhoPainel);
+  EXPECT_EQ(atalho->accel.fVirt, 0x01);
+  EXPECT_EQ(atalho->accel.key, 0x41);
+  EXPECT_EQ(atalho->accel.cmd, 0x2345);
+  EXPECT_STREQ(atalho->desc, "Lumora: Abrir Painel");
+  EXPECT_EQ(IdComandoPainel, 0x12345);
+  EXPECT_EQ(CaminhoRecursos, pasta_.string());
+}
+
+TEST_F(EntradaTest, LoadLineCarriesTheRegistrationResults) {
+  host_.SetRegisterResult("API_Lumora_Teste", 1);
+  host_.SetRegisterResult("APIdef_Lumora_Teste", 0);
+  host_.SetRegisterResult("API_Lumora_AutoSplit", 7);
+  host_.SetRegisterResult("APIdef_Lumora_AutoSplit", -1);
+  host_.SetRegisterResult("API_Lumora_AbrirPainel", 3);
+  host_.SetRegisterResult("APIdef_Lumora_AbrirPainel", 4);
+  host_.SetRegisterResult("command_id", 40123);
+  ASSERT_EQ(Carregar(), 1);
+  auto linhas = LinhasLog();
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(Mensagem(linhas[0]),
+            "Extensao carregada. Teste(API=1,def=0) AutoSplit(API=7,def=-1) "
+            "AbrirPainel(API=3,def=4) Action=40123");
+}
+
+TEST_F(EntradaTest, LogAppendsAndAnUnwritableFolderIsPassedOver) {
+  ASSERT_EQ(Carregar(), 1);
+  ASSERT_EQ(Carregar(), 1);
+  EXPECT_EQ(LinhasLog().size(), 2u);
+
+  host_.SetResourcePath((pasta_ / "nao-existe").string());
+  EXPECT_EQ(Carregar(), 1);
+  EXPECT_FALSE(fs::exists(pasta_ / "nao-existe"));
+}
+
+TEST_F(EntradaTest, HookOpensThePanelOnlyForItsAction) {
+  host_.SetRegisterResult("command_id", 41000);
+  HWND principal = reinterpret_cast<HWND>(0x1234);
+  host_.SetMainHwnd(principal);
+  ASSERT_EQ(Carregar(), 1);
+
+  EXPECT_FALSE(host_.Call("hook", [] { return HookCommand2Proc(nullptr, 40999, 0, 0, 0, nullptr); }));
+  EXPECT_TRUE(AberturasPainel.empty());
+  EXPECT_EQ(LinhasLog().size(), 1u);
+
+  EXPECT_TRUE(host_.Call("hook", [] { return HookCommand2Proc(nullptr, 41000, 0, 0, 0, nullptr); }));
+  ASSERT_EQ(AberturasPainel.size(), 1u);
+  EXPECT_EQ(AberturasPainel[0].dono, principal);
+  EXPECT_EQ(AberturasPainel[0].pasta, pasta_.string());
+  auto linhas = LinhasLog();
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(Mensagem(linhas[1]), "HookCommand2Proc: abrindo painel");
+
+  // Already open: the hook still claims the action and raises the panel again.
+  PainelFalsoAberto = true;
+  EXPECT_TRUE(host_.RunAction(41000));
+  EXPECT_EQ(AberturasPainel.size(), 2u);
+}
+
+TEST_F(EntradaTest, AbrirPainelOpensWithoutALogLine) {
+  host_.SetMainHwnd(reinterpret_cast<HWND>(0x77));
+  ASSERT_EQ(Carregar(), 1);
+  host_.Call("Lumora_AbrirPainel", [] { Lumora_AbrirPainel(); });
+  ASSERT_EQ(AberturasPainel.size(), 1u);
+  EXPECT_EQ(AberturasPainel[0].dono, reinterpret_cast<HWND>(0x77));
+  EXPECT_EQ(LinhasLog().size(), 1u);
+}
+
+TEST_F(EntradaTest, ToggleStateFollowsThePanel) {
+  host_.SetRegisterResult("command_id", 41000);
+  ASSERT_EQ(Carregar(), 1);
+  EXPECT_EQ(ToggleActionProc(40999), -1);
+  EXPECT_EQ(ToggleActionProc(41000), 0);
+  PainelFalsoAberto = true;
+  EXPECT_EQ(host_.ToggleActionState(41000), 1);
+  EXPECT_EQ(host_.ToggleActionState(1), -1);
+}
+
+TEST(LumoraTesteTest, Adds) {
+  EXPECT_EQ(Lumora_Teste(1.5, 2.25), 3.75);
+  EXPECT_EQ(Lumora_Teste(-1.0, 1.0), 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#include "painel_falso.h"
+
+#include "panel/janela.h"
+
+std::vector<AberturaPainel> AberturasPainel;
+bool PainelFalsoAberto = false;
+
+void CriarJanelaPainel(HWND dono, const std::string& caminhoRecursos) {
+  AberturasPainel.push_back({dono, caminhoRecursos});
+}
+
+bool PainelAberto() { return PainelFalsoAberto; }

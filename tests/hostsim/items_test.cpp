@@ -1,0 +1,250 @@
+// Items as the module sees them through the host functions: splitting, the
+// order of a track's items and of the selection, deletion and moves.
+#include <cmath>
+#include <limits>
+
+#include "core/api_host.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+using hostsim::ItemInfo;
+
+std::vector<double> Positions(const std::vector<ItemInfo>& items) {
+  std::vector<double> positions;
+  for (const ItemInfo& item : items) positions.push_back(item.position);
+  return positions;
+}
+
+class SplitTest : public HostTest {};
+
+struct SplitCase {
+  double at;
+  bool cuts;
+};
+
+class SplitWhere : public HostTest, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitWhere, CutsOnlyStrictlyInsideTheItem) {
+  MediaItem* item = host.AddTrack().Item(2.0, 4.0).Take();
+  MediaItem* right = SplitMediaItem(item, GetParam().at);
+  EXPECT_EQ(right != nullptr, GetParam().cuts);
+  EXPECT_EQ(CountTrackMediaItems(GetTrack(0, 0)), GetParam().cuts ? 2 : 1);
+  if (!GetParam().cuts) {
+    EXPECT_EQ(host.ItemOf(item).length, 4.0) << "a refused split changes nothing";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, SplitWhere,
+                         ::testing::Values(SplitCase{2.0, false}, SplitCase{6.0, false},
+                                           SplitCase{1.0, false}, SplitCase{7.0, false},
+                                           SplitCase{std::nan(""), false},
+                                           SplitCase{2.000001, true}, SplitCase{5.999999, true},
+                                           SplitCase{3.0, true}));
+
+TEST_F(SplitTest, HandleKeepsLeftPartAndRightPartAdvancesEveryTakeByItsRate) {
+  PCM_source* source = host.MakeSource(100, 1, std::vector<float>(1000));
+  auto item = host.AddTrack().Item(2.0, 4.0).Take(source).StartOffset(1.0).Playrate(2.0);
+  item.Take(source).StartOffset(0.5).Playrate(0.5);
+  SetActiveTake(GetTake(item, 0));
+
+  MediaItem* right = SplitMediaItem(item, 3.0);
+  ASSERT_NE(right, nullptr);
+
+  const ItemInfo left = host.ItemOf(item);
+  EXPECT_EQ(left.position, 2.0);
+  EXPECT_EQ(left.length, 1.0);
+  EXPECT_EQ(left.takes[0].startOffset, 1.0);
+
+  const ItemInfo r = host.ItemOf(right);
+  EXPECT_EQ(r.position, 3.0);
+  EXPECT_EQ(r.length, 3.0);
+  ASSERT_EQ(r.takes.size(), 2u);
+  EXPECT_EQ(r.takes[0].startOffset, 3.0);   // 1.0 + 1 s x 2.0
+  EXPECT_EQ(r.takes[1].startOffset, 1.0);   // 0.5 + 1 s x 0.5
+  EXPECT_EQ(r.takes[0].playrate, 2.0);
+  EXPECT_EQ(r.takes[0].source, source);
+  EXPECT_EQ(r.activeTake, 0);
+  EXPECT_NE(r.takes[0].handle, left.takes[0].handle) << "the right part owns new takes";
+}
+
+TEST_F(SplitTest, RightPartTakesTheFadeOutAndStartsUnselected) {
+  auto item = host.AddTrack()
+                  .Item(0.0, 4.0)
+                  .Selected()
+                  .Mute()
+                  .Color(0x10000FF)
+                  .Set("D_FADEINLEN_AUTO", 0.1)
+                  .Set("D_FADEOUTLEN_AUTO", 0.2);
+  MediaItem* right = SplitMediaItem(item, 1.0);
+
+  const ItemInfo left = host.ItemOf(item);
+  const ItemInfo r = host.ItemOf(right);
+  EXPECT_EQ(left.fadeInAuto, 0.1);
+  EXPECT_EQ(left.fadeOutAuto, 0.0);
+  EXPECT_EQ(r.fadeInAuto, 0.0);
+  EXPECT_EQ(r.fadeOutAuto, 0.2);
+  EXPECT_TRUE(left.selected);
+  EXPECT_FALSE(r.selected);
+  EXPECT_TRUE(r.mute);
+  EXPECT_EQ(r.color, 0x10000FF);
+}
+
+TEST_F(SplitTest, RightPartTakesItsPlaceInTheTrackOrder) {
+  auto track = host.AddTrack();
+  MediaItem* longItem = track.Item(2.0, 4.0);
+  track.Item(4.0, 1.0);
+  track.Item(8.0, 1.0);
+  SplitMediaItem(longItem, 5.0);
+  EXPECT_EQ(Positions(host.Items(0)), (std::vector<double>{2.0, 4.0, 5.0, 8.0}));
+}
+
+class OrderTest : public HostTest {};
+
+TEST_F(OrderTest, TrackKeepsItemsSortedByPositionAsTheyMove) {
+  auto track = host.AddTrack();
+  MediaItem* c = track.Item(5.0, 1.0);
+  MediaItem* a = track.Item(1.0, 1.0);
+  MediaItem* b = track.Item(3.0, 1.0);
+  EXPECT_EQ(GetTrackMediaItem(track, 0), a);
+  EXPECT_EQ(GetTrackMediaItem(track, 2), c);
+
+  SetMediaItemInfo_Value(c, "D_POSITION", 0.5);
+  EXPECT_EQ(GetTrackMediaItem(track, 0), c);
+  SetMediaItemPosition(a, 9.0, false);
+  EXPECT_EQ(GetTrackMediaItem(track, 2), a);
+  EXPECT_EQ(GetTrackMediaItem(track, 1), b);
+  EXPECT_EQ(GetTrackMediaItem(track, 3), nullptr);
+}
+
+TEST_F(OrderTest, EqualPositionsKeepTheirOrderAndNaNSortsLast) {
+  auto track = host.AddTrack();
+  MediaItem* first = track.Item(1.0, 1.0);
+  MediaItem* second = track.Item(1.0, 1.0);
+  MediaItem* odd = track.Item(0.0, 1.0);
+  SetMediaItemInfo_Value(odd, "D_POSITION", std::numeric_limits<double>::quiet_NaN());
+  track.Item(0.5, 1.0);
+
+  ASSERT_EQ(CountTrackMediaItems(track), 4);
+  EXPECT_EQ(GetTrackMediaItem(track, 1), first);
+  EXPECT_EQ(GetTrackMediaItem(track, 2), second);
+  EXPECT_EQ(GetTrackMediaItem(track, 3), odd);
+}
+
+TEST_F(OrderTest, SelectionRunsInTrackOrderThenItemOrder) {
+  auto top = host.AddTrack();
+  auto bottom = host.AddTrack();
+  MediaItem* b0 = bottom.Item(0.0, 1.0).Selected();
+  MediaItem* t5 = top.Item(5.0, 1.0).Selected();
+  top.Item(3.0, 1.0);
+  MediaItem* t1 = top.Item(1.0, 1.0).Selected();
+
+  ASSERT_EQ(CountSelectedMediaItems(0), 3);
+  EXPECT_EQ(GetSelectedMediaItem(0, 0), t1);
+  EXPECT_EQ(GetSelectedMediaItem(0, 1), t5);
+  EXPECT_EQ(GetSelectedMediaItem(0, 2), b0);
+  EXPECT_EQ(GetSelectedMediaItem(0, 3), nullptr);
+
+  ASSERT_EQ(CountMediaItems(0), 4);
+  EXPECT_EQ(GetMediaItem(0, 0), t1);
+  EXPECT_EQ(GetMediaItem(0, 3), b0);
+}
+
+TEST_F(OrderTest, SelectionFollowsSelectAllAndSingleChanges) {
+  auto track = host.AddTrack();
+  MediaItem* a = track.Item(0.0, 1.0);
+  MediaItem* b = track.Item(2.0, 1.0);
+  SelectAllMediaItems(0, true);
+  EXPECT_EQ(CountSelectedMediaItems(0), 2);
+  SetMediaItemSelected(a, false);
+  EXPECT_FALSE(IsMediaItemSelected(a));
+  EXPECT_TRUE(IsMediaItemSelected(b));
+  EXPECT_EQ(GetMediaItemInfo_Value(b, "B_UISEL"), 1.0);
+  SelectAllMediaItems(0, false);
+  EXPECT_EQ(CountSelectedMediaItems(0), 0);
+}
+
+class EditTest : public HostTest {};
+
+TEST_F(EditTest, DeletedItemLeavesItsTrackAndItsHandleGoesStale) {
+  auto track = host.AddTrack();
+  MediaItem* a = track.Item(0.0, 1.0);
+  MediaItem* b = track.Item(2.0, 1.0);
+  EXPECT_TRUE(DeleteTrackMediaItem(track, a));
+  EXPECT_EQ(CountTrackMediaItems(track), 1);
+  EXPECT_EQ(GetTrackMediaItem(track, 0), b);
+  EXPECT_FALSE(ValidatePtr(a, "MediaItem*"));
+  EXPECT_TRUE(ValidatePtr(b, "MediaItem*"));
+}
+
+TEST_F(EditTest, DeleteFromAnotherTrackIsRefused) {
+  auto first = host.AddTrack();
+  auto second = host.AddTrack();
+  MediaItem* item = first.Item(0.0, 1.0);
+  EXPECT_FALSE(DeleteTrackMediaItem(second, item));
+  EXPECT_EQ(CountTrackMediaItems(first), 1);
+}
+
+TEST_F(EditTest, MovedItemIsSortedIntoItsNewTrack) {
+  auto from = host.AddTrack();
+  auto to = host.AddTrack();
+  to.Item(0.0, 1.0);
+  to.Item(4.0, 1.0);
+  MediaItem* moving = from.Item(2.0, 1.0).Selected();
+  EXPECT_TRUE(MoveMediaItemToTrack(moving, to));
+  EXPECT_EQ(CountTrackMediaItems(from), 0);
+  EXPECT_EQ(GetTrackMediaItem(to, 1), moving);
+  EXPECT_EQ(GetMediaItem_Track(moving), static_cast<MediaTrack*>(to));
+  EXPECT_TRUE(IsMediaItemSelected(moving));
+}
+
+TEST_F(EditTest, TakesAnswerForTheirItem) {
+  PCM_source* mono = host.MakeSource(44100, 1, {0.0f});
+  auto item = host.AddTrack().Item(0.0, 1.0);
+  EXPECT_EQ(GetActiveTake(item), nullptr);
+  EXPECT_EQ(CountTakes(item), 0);
+  item.Take().Take(mono).Take();
+  EXPECT_EQ(CountTakes(item), 3);
+  EXPECT_EQ(GetActiveTake(item), GetTake(item, 2));
+  SetActiveTake(GetTake(item, 1));
+  EXPECT_EQ(GetActiveTake(item), GetTake(item, 1));
+  EXPECT_EQ(GetMediaItemTake_Source(GetTake(item, 1)), mono);
+  EXPECT_EQ(GetMediaItemTake_Source(GetTake(item, 0)), nullptr);
+  EXPECT_EQ(GetTake(item, 3), nullptr);
+  EXPECT_EQ(GetMediaItemInfo_Value(item, "I_CURTAKE"), 1.0);
+}
+
+TEST_F(EditTest, PropertiesReadBackAsTheHostStoresThem) {
+  auto track = host.AddTrack();
+  MediaItem* item = track.Item(0.0, 1.0).Take();
+  MediaItem_Take* take = GetActiveTake(item);
+
+  EXPECT_TRUE(SetMediaItemInfo_Value(item, "B_MUTE", 0.5));
+  EXPECT_EQ(GetMediaItemInfo_Value(item, "B_MUTE"), 1.0) << "mute is a flag";
+  EXPECT_TRUE(SetMediaItemInfo_Value(item, "I_CUSTOMCOLOR", 0x1000000 | 0x123456));
+  EXPECT_EQ(GetMediaItemInfo_Value(item, "I_CUSTOMCOLOR"), 0x1123456);
+  EXPECT_TRUE(SetMediaItemInfo_Value(item, "D_POSITION", -0.005));
+  EXPECT_EQ(GetMediaItemInfo_Value(item, "D_POSITION"), -0.005) << "handed on as given";
+  EXPECT_TRUE(SetMediaItemTakeInfo_Value(take, "D_PLAYRATE", 1.5));
+  EXPECT_EQ(GetMediaItemTakeInfo_Value(take, "D_PLAYRATE"), 1.5);
+
+  EXPECT_TRUE(SetMediaTrackInfo_Value(track, "I_RECARM", 2.0));
+  EXPECT_EQ(GetMediaTrackInfo_Value(track, "I_RECARM"), 2.0);
+  EXPECT_EQ(GetMediaTrackInfo_Value(track, "I_FXEN"), 1.0);
+  EXPECT_EQ(GetMediaTrackInfo_Value(track, "IP_TRACKNUMBER"), 1.0);
+  EXPECT_FALSE(SetMediaTrackInfo_Value(track, "IP_TRACKNUMBER", 5.0)) << "read only";
+}
+
+TEST_F(EditTest, UnknownKeysAnswerZeroAndShowInTheCallLog) {
+  auto track = host.AddTrack();
+  MediaItem* item = track.Item(3.0, 1.0);
+  EXPECT_EQ(GetMediaItemInfo_Value(item, "D_NOSUCHKEY"), 0.0);
+  EXPECT_FALSE(SetMediaTrackInfo_Value(track, "P_NOPE", 1.0));
+  const auto& log = host.CallLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].name, "GetMediaItemInfo_Value");
+  EXPECT_NE(log[0].detail.find("D_NOSUCHKEY (unknown key)"), std::string::npos) << log[0].detail;
+  EXPECT_NE(log[1].detail.find("(unknown key)"), std::string::npos) << log[1].detail;
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The load record: function lookup, lacking names, caller version and the
+// registrations, with the module's callbacks reached the way the host reaches them.
+#include <cstring>
+
+#include "core/api_host.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+class LoadTest : public HostTest {};
+
+TEST_F(LoadTest, EveryHostFunctionIsThereByName) {
+  EXPECT_EQ(CarregarApiHost(host.Record()->GetFunc), 0);
+  EXPECT_EQ(hostsim::GetFunc("NoSuchFunction"), nullptr);
+  EXPECT_EQ(hostsim::GetFunc(nullptr), nullptr);
+  EXPECT_EQ(host.Record()->caller_version, 0x20E);
+}
+
+TEST_F(LoadTest, LackedNamesAnswerNull) {
+  host.Lack("GetOS");
+  host.Lack("ValidatePtr");
+  EXPECT_EQ(hostsim::GetFunc("GetOS"), nullptr);
+  EXPECT_EQ(CarregarApiHost(&hostsim::GetFunc), 2);
+  EXPECT_NE(hostsim::GetFunc("GetPlayState"), nullptr);
+}
+
+TEST_F(LoadTest, CallerVersionIsSettable) {
+  host.SetCallerVersion(0x20D);
+  EXPECT_EQ(host.Record()->caller_version, 0x20D);
+}
+
+int FakeApi(int x) { return x; }
+bool hookSaw = false;
+int hookCommand = 0;
+bool FakeHook(KbdSectionInfo*, int command, int, int, int, HWND) {
+  hookSaw = true;
+  return command == hookCommand;
+}
+int FakeToggle(int command) { return command == hookCommand ? 1 : -1; }
+
+TEST_F(LoadTest, RegistrationsAreRecordedInOrderWithTheirResults) {
+  plugin_info* record = host.Record();
+  host.SetRegisterResult("APIdef_Fake", 0);
+  static const char kDefinition[] = "int\0int\0x\0Devolve x.\0";
+  EXPECT_EQ(record->Register("API_Fake", reinterpret_cast<void*>(&FakeApi)), 1);
+  EXPECT_EQ(record->Register("APIdef_Fake", const_cast<char*>(kDefinition)), 0);
+  const int id = record->Register("command_id", const_cast<char*>("FAKE_ACTION"));
+  EXPECT_EQ(record->Register("command_id", const_cast<char*>("FAKE_ACTION")), id)
+      << "the same id text keeps its number";
+  EXPECT_NE(record->Register("command_id", const_cast<char*>("OTHER_ACTION")), id);
+
+  const auto& all = host.Registrations();
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(all[0].key, "API_Fake");
+  EXPECT_EQ(all[0].value, reinterpret_cast<void*>(&FakeApi));
+  EXPECT_EQ(all[1].text, std::string("int\0int\0x\0Devolve x.", 20));
+  EXPECT_EQ(all[1].result, 0);
+  EXPECT_EQ(host.Registered("command_id")->text, "OTHER_ACTION");
+  EXPECT_EQ(host.CommandIdFor("FAKE_ACTION"), id);
+  EXPECT_EQ(host.Registered("gaccel"), nullptr);
+}
+
+TEST_F(LoadTest, CommandHookSeesActionsFirstAndToggleAnswersForTheModule) {
+  plugin_info* record = host.Record();
+  hookCommand = record->Register("command_id", const_cast<char*>("FAKE_ACTION"));
+  record->Register("hookcommand2", reinterpret_cast<void*>(&FakeHook));
+  record->Register("toggleaction", reinterpret_cast<void*>(&FakeToggle));
+  int handled = 0;
+  host.OnCommand(40001, [&](hostsim::Host&) { ++handled; });
+  host.OnCommand(hookCommand, [&](hostsim::Host&) { handled += 100; });
+
+  EXPECT_TRUE(host.RunAction(hookCommand));
+  hookSaw = false;
+  Main_OnCommand(40001, 0);
+  EXPECT_TRUE(hookSaw);
+  Main_OnCommand(hookCommand, 0);
+  EXPECT_EQ(handled, 1) << "the hook ate its own action";
+
+  EXPECT_EQ(host.ToggleActionState(hookCommand), 1);
+  EXPECT_EQ(host.ToggleActionState(40001), -1);
+  host.SetToggleState(1013, 1);
+  EXPECT_EQ(GetToggleCommandState(1013), 1);
+  EXPECT_EQ(GetToggleCommandState(1014), 0);
+  EXPECT_EQ(GetToggleCommandState(hookCommand), 1);
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// Tracks, project settings, dialogs, actions and the record of calls.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/api_host.h"
+#include "hostsim/fault_test.h"
+
+namespace {
+
+class TrackTest : public HostTest {
+ protected:
+  // Four tracks; returns their handles in order.
+  std::vector<MediaTrack*> FourTracks() {
+    std::vector<MediaTrack*> tracks;
+    for (int i = 0; i < 4; ++i) tracks.push_back(host.AddTrack());
+    return tracks;
+  }
+  std::vector<MediaTrack*> Order() {
+    std::vector<MediaTrack*> order;
+    for (int i = 0; i < CountTracks(0); ++i) order.push_back(GetTrack(0, i));
+    return order;
+  }
+};
+
+TEST_F(TrackTest, InsertedTrackTakesItsIndex) {
+  auto t = FourTracks();
+  InsertTrackAtIndex(1, true);
+  ASSERT_EQ(CountTracks(0), 5);
+  EXPECT_EQ(GetTrack(0, 0), t[0]);
+  EXPECT_EQ(GetTrack(0, 2), t[1]);
+  EXPECT_EQ(GetMediaTrackInfo_Value(t[1], "IP_TRACKNUMBER"), 3.0);
+  InsertTrackAtIndex(99, true);
+  EXPECT_EQ(CountTracks(0), 6);
+  EXPECT_EQ(GetTrack(0, 6), nullptr);
+}
+
+TEST_F(TrackTest, SelectionByEveryRoute) {
+  auto t = FourTracks();
+  SetTrackSelected(t[2], true);
+  SetMediaTrackInfo_Value(t[0], "I_SELECTED", 1.0);
+  ASSERT_EQ(CountSelectedTracks(0), 2);
+  EXPECT_EQ(GetSelectedTrack(0, 0), t[0]);
+  EXPECT_EQ(GetSelectedTrack(0, 1), t[2]);
+  SetOnlyTrackSelected(t[3]);
+  EXPECT_EQ(CountSelectedTracks(0), 1);
+  EXPECT_EQ(GetMediaTrackInfo_Value(t[3], "I_SELECTED"), 1.0);
+  EXPECT_EQ(GetMediaTrackInfo_Value(t[0], "I_SELECTED"), 0.0);
+  EXPECT_EQ(GetSelectedTrack(0, 1), nullptr);
+}
+
+struct ReorderCase {
+  const char* name;
+  std::vector<int> selected;
+  int before;
+  std::vector<int> expected;  // original indexes in the new order
+};
+
+class Reorder : public TrackTest, public ::testing::WithParamInterface<ReorderCase> {};
+
+TEST_P(Reorder, MovesTheSelectedTracksBeforeTheGivenOne) {
+  auto t = FourTracks();
+  for (int i : GetParam().selected) SetTrackSelected(t[i], true);
+  EXPECT_EQ(ReorderSelectedTracks(GetParam().before, 0), !GetParam().selected.empty());
+  std::vector<MediaTrack*> expected;
+  for (int i : GetParam().expected) expected.push_back(t[i]);
+  EXPECT_EQ(Order(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Reorder,
+    ::testing::Values(ReorderCase{"one_up", {2}, 1, {0, 2, 1, 3}},
+                      ReorderCase{"two_up", {2, 3}, 1, {0, 2, 3, 1}},
+                      ReorderCase{"to_the_end", {0}, 4, {1, 2, 3, 0}},
+                      ReorderCase{"before_itself", {1}, 1, {0, 1, 2, 3}},
+                      ReorderCase{"gathers_apart", {0, 2}, 3, {1, 0, 2, 3}},
+                      ReorderCase{"nothing_selected", {}, 0, {0, 1, 2, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ProjectTest : public FaultTest {};
+
+TEST_F(ProjectTest, TimeSelectionAndLoopRangeAreApart) {
+  double start = 1.0;
+  double end = 2.0;
+  GetSet_LoopTimeRange(true, false, &start, &end, false);
+  start = 5.0;
+  end = 6.0;
+  GetSet_LoopTimeRange(true, true, &start, &end, false);
+  EXPECT_EQ(host.TimeSelection().start, 1.0);
+  EXPECT_EQ(host.Loop().end, 6.0);
+  GetSet_LoopTimeRange(false, false, &start, &end, false);
+  EXPECT_EQ(start, 1.0);
+  EXPECT_EQ(end, 2.0);
+}
+
+TEST_F(ProjectTest, ViewCursorAndPlayState) {
+  double start = 0.0;
+  double end = 42.0;
+  GetSet_ArrangeView2(0, true, 0, 0, &start, &end);
+  EXPECT_EQ(host.View().end, 42.0);
+  SetEditCurPos(3.5, true, false);
+  EXPECT_EQ(host.CallLog().back().detail, "3.5 moveview");
+  EXPECT_EQ(GetCursorPosition(), 3.5);
+  host.SetPlayState(5);
+  EXPECT_EQ(GetPlayState(), 5);
+}
+
+TEST_F(ProjectTest, ConfigVariablesAreWrittenInPlaceWithTheirSize) {
+  int size = 0;
+  void* promptendrec = get_config_var("promptendrec", &size);
+  ASSERT_NE(promptendrec, nullptr);
+  EXPECT_EQ(size, 4);
+  const int zero = 0;
+  std::memcpy(promptendrec, &zero, sizeof zero);
+  EXPECT_EQ(host.ConfigVar("promptendrec"), 0);
+
+  host.SetConfigVar("promptendrec", 8, 1);
+  get_config_var("promptendrec", &size);
+  EXPECT_EQ(size, 8);
+  EXPECT_EQ(get_config_var("nosuchvar", &size), nullptr);
+  EXPECT_EQ(size, 0);
+}
+
+TEST_F(ProjectTest, ProjectConfigVariablesAreReachedThroughTheProjectHandle) {
+  int size = 0;
+  const int offset = projectconfig_var_getoffs("projrenderresample", &size);
+  EXPECT_EQ(size, 4);
+  ReaProject* project = EnumProjects(-1, nullptr, 0);
+  ASSERT_NE(project, nullptr);
+  void* address = projectconfig_var_addr(project, offset);
+  ASSERT_NE(address, nullptr);
+  const int nine = 9;
+  std::memcpy(address, &nine, sizeof nine);
+  EXPECT_EQ(host.ProjectConfigVar("projrenderresample"), 9);
+
+  EXPECT_EQ(projectconfig_var_addr(nullptr, offset), nullptr);
+  EXPECT_TRUE(OneFault({"projectconfig_var_addr", "EnumProjects"}));
+  EXPECT_EQ(projectconfig_var_getoffs("nosuchvar", &size), 0);
+  EXPECT_EQ(size, 0);
+}
+
+TEST_F(ProjectTest, ProjectPathAndInfoByKey) {
+  host.SetProjectPath("C:\\Projetos\\Show.RPP");
+  char path[8];
+  EXPECT_EQ(EnumProjects(-1, path, sizeof path), EnumProjects(0, nullptr, 0));
+  EXPECT_STREQ(path, "C:\\Proj") << "cut to the buffer";
+  EXPECT_EQ(EnumProjects(1, nullptr, 0), nullptr);
+
+  GetSetProjectInfo(0, "RENDER_BOUNDSFLAG", 3.0, true);
+  EXPECT_EQ(GetSetProjectInfo(0, "RENDER_BOUNDSFLAG", 0.0, false), 3.0);
+  char pattern[64] = "$region";
+  GetSetProjectInfo_String(0, "RENDER_PATTERN", pattern, true);
+  EXPECT_EQ(host.ProjectInfoString("RENDER_PATTERN"), "$region");
+  char back[64] = "";
+  EXPECT_TRUE(GetSetProjectInfo_String(0, "RENDER_PATTERN", back, false));
+  EXPECT_STREQ(back, "$region");
+}
+
+TEST_F(ProjectTest, ColourIsInWindowsOrder) {
+  EXPECT_EQ(ColorToNative(0x12, 0x34, 0x56), 0x563412);
+}
+
+TEST_F(ProjectTest, MessageBoxesAnswerAsScriptedAndAreRecorded) {
+  host.AnswerMessageBox(6);
+  EXPECT_EQ(ShowMessageBox("Tem certeza?", "Atencao", 4), 6);
+  EXPECT_EQ(ShowMessageBox("De novo?", "Atencao", 4), 7) << "unscripted: No";
+  EXPECT_EQ(ShowMessageBox("Pronto.", "Lumora", 0), 1);
+  ASSERT_EQ(host.MessageBoxes().size(), 3u);
+  EXPECT_EQ(host.MessageBoxes()[0].text, "Tem certeza?");
+  EXPECT_EQ(host.MessageBoxes()[0].caption, "Atencao");
+  EXPECT_EQ(host.MessageBoxes()[0].type, 4);
+  EXPECT_EQ(host.MessageBoxes()[2].answer, 1);
+}
+
+TEST_F(ProjectTest, TextInputDialogAnswersAsScripted) {
+  host.AnswerUserInputs(true, "Refrao");
+  host.AnswerUserInputs(true, "um nome longo demais");
+  char buffer[512] = "Verso";
+  EXPECT_TRUE(GetUserInputs("Renomear Regiao", 1, "Nome da regiao:,extrawidth=220", buffer, 512));
+  EXPECT_STREQ(buffer, "Refrao");
+  char little[6] = "";
+  EXPECT_TRUE(GetUserInputs("Nova Regiao", 1, "Nome da regiao:", little, sizeof little));
+  EXPECT_STREQ(little, "um no");
+  char cancelled[16] = "fica";
+  EXPECT_FALSE(GetUserInputs("Nova Regiao", 1, "Nome da regiao:", cancelled, 16));
+  EXPECT_STREQ(cancelled, "fica");
+
+  const auto& dialogs = host.UserInputs();
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_EQ(dialogs[0].title, "Renomear Regiao");
+  EXPECT_EQ(dialogs[0].captions, "Nome da regiao:,extrawidth=220");
+  EXPECT_EQ(dialogs[0].initial, "Verso");
+  EXPECT_EQ(dialogs[0].bufferSize, 512);
+  EXPECT_FALSE(dialogs[2].confirmed);
+}
+
+TEST_F(ProjectTest, ActionsAreRecordedWithTheSelectionAndRunTheirHandler) {
+  auto track = host.AddTrack();
+  host.AddTrack().Selected();
+  MediaItem* a = track.Item(0.0, 1.0).Selected();
+  MediaItem* b = track.Item(2.0, 1.0).Selected();
+  host.OnCommand(40297, [](hostsim::Host& h) { h.SelectOnlyItems({}); });
+  Main_OnCommand(40297, 0);
+  Main_OnCommand(1007, 0);
+
+  ASSERT_EQ(host.Commands().size(), 2u);
+  const auto& first = host.Commands()[0];
+  EXPECT_EQ(first.id, 40297);
+  ASSERT_EQ(first.selectedItems.size(), 2u);
+  EXPECT_EQ(first.selectedItems[0].handle, a);
+  EXPECT_EQ(first.selectedItems[1].handle, b);
+  EXPECT_EQ(first.selectedTracks, std::vector<int>{1});
+  EXPECT_TRUE(host.Commands()[1].selectedItems.empty()) << "the handler ran";
+  EXPECT_EQ(host.CommandIds(), (std::vector<int>{40297, 1007}));
+}
+
+TEST_F(ProjectTest, RegisteredScriptRunsInsideItsAction) {
+  std::string ran;
+  host.OnScriptRun([&](hostsim::Host&, const std::string& path) { ran = path; });
+  const int id = AddRemoveReaScript(true, 0, "C:\\Temp\\~script.lua", true);
+  ASSERT_NE(id, 0);
+  Main_OnCommand(id, 0);
+  EXPECT_EQ(ran, "C:\\Temp\\~script.lua");
+  AddRemoveReaScript(false, 0, "C:\\Temp\\~script.lua", true);
+  ran.clear();
+  Main_OnCommand(id, 0);
+  EXPECT_TRUE(ran.empty()) << "unregistered";
+  ASSERT_EQ(host.Scripts().size(), 2u);
+  EXPECT_FALSE(host.Scripts()[1].add);
+
+  host.SetScriptRegistrationResult(0);
+  EXPECT_EQ(AddRemoveReaScript(true, 0, "x.lua", true), 0);
+}
+
+TEST_F(ProjectTest, CallsAreRecordedInOrder) {
+  host.AddTrack();
+  host.ClearCalls();
+  Undo_BeginBlock2(0);
+  CountTracks(0);
+  UpdateArrange();
+  Undo_EndBlock2(0, "x", -1);
+  EXPECT_EQ(host.Calls(), (std::vector<std::string>{"Undo_BeginBlock2", "CountTracks",
+                                                    "UpdateArrange", "Undo_EndBlock2"}));
+  EXPECT_EQ(host.CountCalls("UpdateArrange"), 1);
+  EXPECT_EQ(host.CallLog()[3].detail, "\"x\" -1");
+}
+
+TEST_F(ProjectTest, HostFactsAreSettable) {
+  EXPECT_STREQ(GetOS(), "Win64");
+  host.SetResourcePath("C:\\REAPER");
+  EXPECT_STREQ(GetResourcePath(), "C:\\REAPER");
+  EXPECT_EQ(GetMainHwnd(), nullptr);
+}
+
+}  // namespace
