@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hostsim/hostsim.h"
+#include "sim_painel.h"
 #include "wav.h"
 
 namespace {
@@ -165,5 +166,6 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   std::string comando = argv[1];
   if (comando == "slice") return Fatiar(argc - 2, argv + 2);
+  if (comando == "panel") return ComandoPainel(argc - 2, argv + 2);
   return Usage();
 }

@@ -1,7 +1,304 @@
 #include "panel/janela.h"
 
-// The window itself is not built yet: opening is a no-op and the panel is
-// never reported open, so the action's toggle state reads off.
-void CriarJanelaPainel(HWND, const std::string&) {}
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <exception>
 
-bool PainelAberto() { return false; }
+#include "commands/comandos.h"
+#include "panel/estado_painel.h"
+#include "panel/menus.h"
+#include "panel/pagina_principal.h"
+#include "panel/tela_fatiador.h"
+#include "platform/arquivo.h"
+
+HWND JanelaPainel = nullptr;
+bool ClassePainelRegistrada = false;
+LICE_SysBitmap* BufferPainel = nullptr;
+std::string CaminhoPainel;
+EstadoMouse MousePainel;
+Acao FuncaoRepeticao = nullptr;
+bool FaseIntermitente = false;
+bool PedidoMenuLacunas = false;
+bool PedidoMenuSelecao = false;
+bool ModoFatiadorAtivo = false;
+bool PainelTeveFoco = false;
+
+namespace {
+
+const char kClassePainel[] = "LumoraPainelClass";
+const char kTituloPainel[] = "Lumora";
+const char kNomeArquivoJanela[] = "lumora_janela.ini";
+
+constexpr int kLarguraPadrao = 340;
+constexpr int kAlturaPadrao = 699;
+constexpr int kLarguraMinima = 320;
+constexpr int kLarguraMaxima = 380;
+constexpr int kAlturaMinima = 200;
+constexpr int kAlturaMaxima = 699;
+constexpr int kRecuoDireita = 20;  // left of the reference's right edge
+constexpr int kRecuoTopo = 40;     // below the reference's top
+
+int PassesEmCurso = 0;
+unsigned long JanelasDestruidas = 0;
+// The window went away while a pass was drawing into the buffer.
+bool BufferSemJanela = false;
+
+void Invalidar(HWND janela) { InvalidateRect(janela, nullptr, FALSE); }
+
+void LiberarBuffer() {
+  delete BufferPainel;
+  BufferPainel = nullptr;
+}
+
+// One integer as formatted extraction reads it: white space skipped, an
+// optional sign, decimal digits. A value outside 32 bits fails, as it does
+// for a stream.
+bool LerInteiro(std::FILE* arquivo, int* valor) {
+  int c = std::getc(arquivo);
+  while (c != EOF && std::isspace(c)) c = std::getc(arquivo);
+  bool negativo = false;
+  if (c == '+' || c == '-') {
+    negativo = c == '-';
+    c = std::getc(arquivo);
+  }
+  if (c == EOF || !std::isdigit(c)) return false;
+  long long n = 0;
+  for (; c != EOF && std::isdigit(c); c = std::getc(arquivo)) {
+    n = n * 10 + (c - '0');
+    if (n > 1LL + INT_MAX) return false;
+  }
+  if (c != EOF) std::ungetc(c, arquivo);
+  if (negativo) n = -n;
+  if (n < INT_MIN || n > INT_MAX) return false;
+  *valor = static_cast<int>(n);
+  return true;
+}
+
+LRESULT TratarMensagem(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
+  switch (mensagem) {
+    case WM_PAINT: {
+      PAINTSTRUCT pintura;
+      HDC dc = BeginPaint(janela, &pintura);
+      DesenharPainel(janela, dc);
+      EndPaint(janela, &pintura);
+      if (PedidoMenuLacunas) {
+        PedidoMenuLacunas = false;
+        MenuLacunas(janela);
+      }
+      if (PedidoMenuSelecao) {
+        PedidoMenuSelecao = false;
+        MenuSelecao(janela);
+      }
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      // Signed: while the mouse is captured it can be left of or above the client area.
+      MousePainel.x = static_cast<short>(LOWORD(lParam));
+      MousePainel.y = static_cast<short>(HIWORD(lParam));
+      Invalidar(janela);
+      return 0;
+    case WM_LBUTTONDOWN:
+      MousePainel.esquerdoPressionado = true;
+      SetCapture(janela);
+      Invalidar(janela);
+      // The pass runs now and sees the press, so the action runs on the press.
+      UpdateWindow(janela);
+      if (FuncaoRepeticao) SetTimer(janela, IdTimerRepeticao, IntervaloTimerRepeticao, nullptr);
+      return 0;
+    case WM_LBUTTONUP:
+      MousePainel.esquerdoPressionado = false;
+      KillTimer(janela, IdTimerRepeticao);
+      FuncaoRepeticao = nullptr;
+      if (GetCapture() == janela) ReleaseCapture();
+      Invalidar(janela);
+      return 0;
+    case WM_RBUTTONDOWN:
+      MousePainel.direitoPressionado = true;
+      Invalidar(janela);
+      UpdateWindow(janela);
+      if (FuncaoRepeticao) SetTimer(janela, IdTimerRepeticao, IntervaloTimerRepeticao, nullptr);
+      return 0;
+    case WM_RBUTTONUP:
+      MousePainel.direitoPressionado = false;
+      KillTimer(janela, IdTimerRepeticao);
+      FuncaoRepeticao = nullptr;
+      Invalidar(janela);
+      return 0;
+    case WM_MOUSEWHEEL:
+      return 0;
+    case WM_TIMER:
+      if (wParam == IdTimerRepeticao) {
+        if ((MousePainel.esquerdoPressionado || MousePainel.direitoPressionado) &&
+            FuncaoRepeticao) {
+          FuncaoRepeticao();
+          Invalidar(janela);
+        } else {
+          KillTimer(janela, IdTimerRepeticao);
+          FuncaoRepeticao = nullptr;
+        }
+        return 0;
+      }
+      FaseIntermitente = !FaseIntermitente;
+      if (ModoFatiadorAtivo) {
+        HWND frente = GetForegroundWindow();
+        if (frente == janela)
+          PainelTeveFoco = true;
+        else if (frente && PainelTeveFoco)
+          CancelarModoFatiador();
+      }
+      Invalidar(janela);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE && ModoFatiadorAtivo) {
+        CancelarModoFatiador();
+        Invalidar(janela);
+      }
+      return DefWindowProcA(janela, mensagem, wParam, lParam);
+    case WM_GETMINMAXINFO: {
+      const int fx = 2 * GetSystemMetrics(SM_CXFRAME);
+      const int fy = 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      info->ptMaxTrackSize.x = LarguraClientePainel + fx;
+      info->ptMaxTrackSize.y = AlturaClientePainel + fy;
+      info->ptMinTrackSize = info->ptMaxTrackSize;
+      return 0;
+    }
+    case WM_CLOSE: {
+      RECT r;
+      if (GetWindowRect(janela, &r))
+        SalvarPosicaoJanela(r.left, r.top, r.right - r.left, r.bottom - r.top);
+      DestroyWindow(janela);
+      return 0;
+    }
+    case WM_DESTROY:
+      KillTimer(janela, IdTimerPainel);
+      JanelaPainel = nullptr;
+      ++JanelasDestruidas;
+      if (PassesEmCurso > 0)
+        BufferSemJanela = true;
+      else
+        LiberarBuffer();
+      return 0;
+    default:
+      return DefWindowProcA(janela, mensagem, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+PassePainel::PassePainel() : destruicoesNoInicio_(JanelasDestruidas) { ++PassesEmCurso; }
+
+PassePainel::~PassePainel() {
+  if (--PassesEmCurso == 0 && BufferSemJanela) {
+    BufferSemJanela = false;
+    LiberarBuffer();
+  }
+}
+
+bool PassePainel::JanelaDestruida() const { return JanelasDestruidas != destruicoesNoInicio_; }
+
+LRESULT CALLBACK PainelWndProc(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
+  try {
+    return TratarMensagem(janela, mensagem, wParam, lParam);
+  } catch (const std::exception&) {
+    // Out of memory in a command or in the position file's path: the message
+    // is dropped rather than unwound through the system's dispatcher.
+    return 0;
+  }
+}
+
+bool PainelAberto() { return JanelaPainel != nullptr; }
+
+void CriarJanelaPainel(HWND dono, const std::string& caminhoRecursos) {
+  CaminhoPainel = caminhoRecursos;
+  PrepararAmbienteGravacao();
+
+  if (JanelaPainel) {
+    ShowWindow(JanelaPainel, SW_RESTORE);
+    SetForegroundWindow(JanelaPainel);
+    return;
+  }
+
+  // The class belongs to the host's executable, as the window does.
+  HINSTANCE instancia = GetModuleHandleA(nullptr);
+  if (!ClassePainelRegistrada) {
+    WNDCLASSA classe = {};
+    classe.style = 0;
+    classe.lpfnWndProc = PainelWndProc;
+    classe.hInstance = instancia;
+    classe.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    classe.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    classe.lpszClassName = kClassePainel;
+    RegisterClassA(&classe);
+    ClassePainelRegistrada = true;
+  }
+
+  RECT trabalho = {};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &trabalho, 0);
+  RECT retanguloDono;
+  const bool temDono = dono != nullptr && GetWindowRect(dono, &retanguloDono);
+  int x = 0, y = 0, largura = 0, altura = 0;
+  CalcularPosicaoJanela(trabalho, temDono ? &retanguloDono : nullptr, &x, &y, &largura, &altura);
+
+  JanelaPainel = CreateWindowExA(0, kClassePainel, kTituloPainel, WS_OVERLAPPEDWINDOW, x, y,
+                                 largura, altura, dono, nullptr, instancia, nullptr);
+  if (!JanelaPainel) return;
+  SetTimer(JanelaPainel, IdTimerPainel, IntervaloTimerPainel, nullptr);
+  ShowWindow(JanelaPainel, SW_SHOW);
+  UpdateWindow(JanelaPainel);
+}
+
+void CalcularPosicaoJanela(const RECT& trabalho, const RECT* dono, int* px, int* py, int* plargura,
+                           int* paltura) {
+  int largura = kLarguraPadrao;
+  int altura = kAlturaPadrao;
+  const RECT& referencia = dono ? *dono : trabalho;
+  int x = referencia.right - largura - kRecuoDireita;
+  int y = referencia.top + kRecuoTopo;
+
+  int xLido = 0, yLido = 0;
+  if (LerPosicaoJanela(&xLido, &yLido, &largura, &altura)) {
+    x = xLido;
+    y = yLido;
+  }
+  if (largura < kLarguraMinima || largura > kLarguraMaxima) largura = kLarguraPadrao;
+  if (altura < kAlturaMinima) altura = kAlturaMinima;
+  if (altura > kAlturaMaxima) altura = kAlturaMaxima;
+
+  // In 64 bits: a stored position near the ends of the int range must not
+  // overflow on its way back into the work area.
+  if (static_cast<long long>(x) + largura > trabalho.right) x = trabalho.right - largura;
+  if (x < trabalho.left) x = trabalho.left;
+  if (static_cast<long long>(y) + altura > trabalho.bottom) y = trabalho.bottom - altura;
+  if (y < trabalho.top) y = trabalho.top;
+
+  *px = x;
+  *py = y;
+  *plargura = largura;
+  *paltura = altura;
+}
+
+std::string CaminhoArquivoJanela() { return CaminhoPainel + "\\" + kNomeArquivoJanela; }
+
+bool LerPosicaoJanela(int* x, int* y, int* largura, int* altura) {
+  std::FILE* arquivo = AbrirArquivoHost(CaminhoArquivoJanela(), "r");
+  if (!arquivo) return false;
+  bool lido = LerInteiro(arquivo, x) && LerInteiro(arquivo, y);
+  if (lido) {
+    int l = 0, a = 0;
+    if (LerInteiro(arquivo, &l) && LerInteiro(arquivo, &a)) {
+      *largura = l;
+      *altura = a;
+    }
+  }
+  std::fclose(arquivo);
+  return lido;
+}
+
+void SalvarPosicaoJanela(int x, int y, int largura, int altura) {
+  std::FILE* arquivo = AbrirArquivoHost(CaminhoArquivoJanela(), "w");
+  if (!arquivo) return;
+  std::fprintf(arquivo, "%d %d %d %d", x, y, largura, altura);
+  std::fclose(arquivo);
+}

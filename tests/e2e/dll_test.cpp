@@ -34,6 +34,10 @@ class DllTest : public ::testing::Test {
     ASSERT_NE(entrada_, nullptr);
   }
   void TearDown() override {
+    // The panel a test opened must not outlive the code of its window
+    // procedure, nor its class the module that registered it.
+    while (HWND painel = FindWindowA("LumoraPainelClass", nullptr)) DestroyWindow(painel);
+    UnregisterClassA("LumoraPainelClass", GetModuleHandleA(nullptr));
     if (modulo_) FreeLibrary(modulo_);
     DeleteFileA(Log().c_str());
     RemoveDirectoryA(pasta_.c_str());

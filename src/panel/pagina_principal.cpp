@@ -1,0 +1,114 @@
+#include "panel/pagina_principal.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "panel/tela_fatiador.h"
+
+char MensagemStatus[TamanhoMensagemStatus] = "";
+
+namespace {
+
+constexpr int kMargemGrade = 8;
+constexpr int kLarguraColuna = 35;
+constexpr int kVaoColunas = 4;
+constexpr int kEspacoExtraLinha = 5;
+
+const char kPrefixoAcaoHost[] = "Action_";
+
+}  // namespace
+
+void EscreverStatus(const char* formato, ...) {
+  va_list argumentos;
+  va_start(argumentos, formato);
+  std::vsnprintf(MensagemStatus, sizeof MensagemStatus, formato, argumentos);
+  va_end(argumentos);
+}
+
+void CelulaGrade(int coluna, int span, int* x, int* largura) {
+  *x = kMargemGrade + (kLarguraColuna + kVaoColunas) * (coluna - 1);
+  *largura = kLarguraColuna * span + kVaoColunas * (span - 1);
+}
+
+int EspacoEntreLinhas(int y) { return y + kEspacoExtraLinha; }
+
+void ChamarAcao(Acao acao) { acao(); }
+
+void RegistrarExecutado(const char* nome) {
+  if (nome == nullptr) nome = "";
+  if (std::strncmp(nome, kPrefixoAcaoHost, sizeof kPrefixoAcaoHost - 1) == 0)
+    MensagemStatus[0] = '\0';
+  else
+    EscreverStatus("Executado: %s", nome);
+}
+
+ResultadoBotao BotaoGrade(ContextoCelula& contexto, int coluna, int span, int altura, int y,
+                          const char* rotulo, const char* icone, int red, int green, int blue,
+                          const char* dica, bool ativo, const char* nomeEsquerdo, Acao acaoEsquerda,
+                          const char* nomeDireito, Acao acaoDireita) {
+  CelulaGrade(coluna, span, contexto.x, contexto.largura);
+  ResultadoBotao resultado = Botao(BufferPainel, &MousePainel, *contexto.x, y, *contexto.largura,
+                                   altura, rotulo, red, green, blue, icone, ativo, false, dica);
+  if (resultado.dica) *contexto.dicaHover = resultado.dica;
+  if (resultado.cliqueEsquerdo && acaoEsquerda) {
+    ChamarAcao(acaoEsquerda);
+    RegistrarExecutado(nomeEsquerdo);
+  }
+  if (resultado.cliqueDireito && acaoDireita) {
+    ChamarAcao(acaoDireita);
+    RegistrarExecutado(nomeDireito ? nomeDireito : nomeEsquerdo);
+  }
+  return resultado;
+}
+
+void DefinirRepeticao(const ResultadoBotao& resultado, Acao repetirEsquerda, Acao repetirDireita) {
+  if (!resultado.hover) return;
+  if (MousePainel.esquerdoPressionado)
+    FuncaoRepeticao = repetirEsquerda;
+  else if (MousePainel.direitoPressionado)
+    FuncaoRepeticao = repetirDireita;
+}
+
+const char* TextoBarraStatus(const char* dicaHover) {
+  if (dicaHover) return dicaHover;
+  return MensagemStatus[0] ? MensagemStatus : nullptr;
+}
+
+bool PrepararBufferPainel(HWND janela) {
+  RECT cliente = {};
+  GetClientRect(janela, &cliente);
+  if (!BufferPainel) BufferPainel = new (std::nothrow) LICE_SysBitmap(0, 0);
+  if (!BufferPainel) return false;
+  BufferPainel->resize(cliente.right - cliente.left, cliente.bottom - cliente.top);
+  LICE_Clear(BufferPainel, CorFundoPagina);
+  return true;
+}
+
+void DesenharPainel(HWND janela, HDC dc) {
+  PassePainel passe;
+  if (ModoFatiadorAtivo) {
+    DesenharModoFatiador(janela, dc);
+    return;
+  }
+
+  CalcularCliques(&MousePainel);
+  FuncaoRepeticao = nullptr;
+
+  if (!PrepararBufferPainel(janela)) return;
+
+  int x = 0;
+  int largura = 0;
+  const char* dicaHover = nullptr;
+  ContextoCelula contexto = {&x, &largura, &dicaHover};
+  DeclararBotoesPaginaPrincipal(contexto, YBarraStatus + AvancoBarraStatus);
+
+  // Drawn last, so it knows which button is hovered.
+  DesenharBarraStatus(BufferPainel, XBarraStatus, YBarraStatus,
+                      BufferPainel->getWidth() - 2 * XBarraStatus, TextoBarraStatus(dicaHover));
+
+  if (passe.JanelaDestruida()) return;
+  BitBlt(dc, 0, 0, BufferPainel->getWidth(), BufferPainel->getHeight(), BufferPainel->getDC(), 0, 0,
+         SRCCOPY);
+}

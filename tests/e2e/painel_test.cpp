@@ -1,0 +1,307 @@
+// The panel of the shipped DLL, opened inside the simulated host the way the
+// host opens it (the action through the command hook, or Lumora_AbrirPainel
+// from the registry), and driven with the messages the system sends a window.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hostsim/hostsim.h"
+#include "panel/bombear.h"
+
+namespace {
+
+using Entrada = int (*)(HINSTANCE, plugin_info*);
+
+constexpr int kIdAcao = 40777;
+
+// Centres of buttons of the first rows, and a strip between two of them.
+constexpr POINT kParar = {160, 112};
+constexpr POINT kInicio = {40, 150};
+constexpr POINT kVao = {84, 150};
+
+// Counts a window's timer ticks by the timer's id.
+struct Contador {
+  static inline WNDPROC original = nullptr;
+  static inline int timer1 = 0, outros = 0;
+  static LRESULT CALLBACK Proc(HWND j, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_TIMER) ++(w == 1 ? timer1 : outros);
+    return CallWindowProcA(original, j, m, w, l);
+  }
+};
+
+class PainelDllTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    pasta_ = std::string(temp) + "lumora-e2e-painel-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    CreateDirectoryA(pasta_.c_str(), nullptr);
+    DeleteFileA(Log().c_str());
+    DeleteFileA(Posicao().c_str());
+    host_.SetResourcePath(pasta_);
+    host_.SetFaultHandler([](const std::string& f) { ADD_FAILURE() << "host fault: " << f; });
+    host_.SetRegisterResult("command_id", kIdAcao);
+
+    WNDCLASSA classe = {};
+    classe.lpfnWndProc = DefWindowProcA;
+    classe.hInstance = GetModuleHandleA(nullptr);
+    classe.lpszClassName = "LumoraHostSimulado";
+    RegisterClassA(&classe);
+    dono_ = CreateWindowExA(0, classe.lpszClassName, "REAPER", WS_OVERLAPPEDWINDOW, 100, 50, 800,
+                            650, nullptr, nullptr, classe.hInstance, nullptr);
+    ASSERT_NE(dono_, nullptr);
+    host_.SetMainHwnd(dono_);
+
+    modulo_ = LoadLibraryA(LUMORA_DLL);
+    ASSERT_NE(modulo_, nullptr) << "cannot load " << LUMORA_DLL;
+    auto entrada = reinterpret_cast<Entrada>(
+        reinterpret_cast<void*>(GetProcAddress(modulo_, "ReaperPluginEntry")));
+    ASSERT_NE(entrada, nullptr);
+    ASSERT_EQ(host_.Call("ReaperPluginEntry", [&] { return entrada(modulo_, host_.Record()); }), 1);
+    const hostsim::Registration* api = host_.Registered("API_Lumora_AbrirPainel");
+    ASSERT_NE(api, nullptr);
+    abrir_ = reinterpret_cast<void (*)()>(api->value);
+  }
+
+  void TearDown() override {
+    // As at the end of the host's process: the window goes with its owner,
+    // and the class with the module, so the next test's load starts afresh.
+    DestroyWindow(dono_);
+    Bombear(0);
+    UnregisterClassA("LumoraPainelClass", GetModuleHandleA(nullptr));
+    if (modulo_) FreeLibrary(modulo_);
+    DeleteFileA(Log().c_str());
+    DeleteFileA(Posicao().c_str());
+    RemoveDirectoryA(pasta_.c_str());
+  }
+
+  std::string Log() const { return pasta_ + "\\lumora_extension_log.txt"; }
+  std::string Posicao() const { return pasta_ + "\\lumora_janela.ini"; }
+  int LinhasLog() const {
+    std::ifstream in(Log());
+    int n = 0;
+    for (std::string l; std::getline(in, l);) ++n;
+    return n;
+  }
+  std::string LerPosicao() const {
+    std::ifstream in(Posicao(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  void Abrir() { host_.Call("Lumora_AbrirPainel", abrir_); }
+
+  // Every panel window of this thread.
+  static std::vector<HWND> Paineis() {
+    std::vector<HWND> lista;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND j, LPARAM l) -> BOOL {
+          char classe[64] = {};
+          GetClassNameA(j, classe, sizeof classe);
+          if (std::string(classe) == "LumoraPainelClass")
+            reinterpret_cast<std::vector<HWND>*>(l)->push_back(j);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&lista));
+    return lista;
+  }
+  static HWND Painel() {
+    auto lista = Paineis();
+    return lista.size() == 1 ? lista[0] : nullptr;
+  }
+
+  static void Bombear(int ms) { BombearMensagens(ms); }
+
+  static void Mover(HWND p, POINT pt) {
+    SendMessageA(p, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    UpdateWindow(p);
+  }
+  static void Pressionar(HWND p, POINT pt) {
+    Mover(p, pt);
+    SendMessageA(p, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  }
+  static void Soltar(HWND p, POINT pt) {
+    SendMessageA(p, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    UpdateWindow(p);
+  }
+
+  // Pixels of the status line's text in the colour of a report or a tooltip,
+  // read back from what the panel copied to its window.
+  static int PixelsAzuisBarraStatus(HWND p) {
+    HDC janela = GetDC(p);
+    HDC memoria = CreateCompatibleDC(janela);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 320;
+    info.bmiHeader.biHeight = -26;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(memoria, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ antigo = SelectObject(memoria, dib);
+    BitBlt(memoria, 0, 0, 320, 26, janela, 0, 0, SRCCOPY);
+    int azuis = 0;
+    const auto* px = static_cast<const unsigned*>(bits);
+    for (int i = 0; i < 320 * 26; ++i) {
+      const int r = (px[i] >> 16) & 0xFF, b = px[i] & 0xFF;
+      if (b - r > 100) ++azuis;
+    }
+    SelectObject(memoria, antigo);
+    DeleteObject(dib);
+    DeleteDC(memoria);
+    ReleaseDC(p, janela);
+    return azuis;
+  }
+
+  int Contar(int id) const {
+    int n = 0;
+    for (int c : host_.CommandIds()) n += c == id;
+    return n;
+  }
+
+  hostsim::Host host_;
+  std::string pasta_;
+  HWND dono_ = nullptr;
+  HMODULE modulo_ = nullptr;
+  void (*abrir_)() = nullptr;
+};
+
+TEST_F(PainelDllTest, TheActionOpensThePanelAndLogsIt) {
+  EXPECT_EQ(host_.ToggleActionState(kIdAcao), 0);
+  EXPECT_TRUE(host_.RunAction(kIdAcao));
+  HWND p = Painel();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(GetWindow(p, GW_OWNER), dono_);
+  EXPECT_TRUE(IsWindowVisible(p));
+  EXPECT_EQ(LinhasLog(), 2);
+  EXPECT_EQ(host_.ToggleActionState(kIdAcao), 1);
+  RECT cliente = {};
+  GetClientRect(p, &cliente);
+  EXPECT_EQ(cliente.right, 320);
+  EXPECT_EQ(cliente.bottom, 659);
+  EXPECT_EQ(Contar(40753), 1);
+}
+
+TEST_F(PainelDllTest, TheApiFunctionOpensItWithoutALogLine) {
+  Abrir();
+  ASSERT_NE(Painel(), nullptr);
+  EXPECT_EQ(LinhasLog(), 1);
+  EXPECT_EQ(host_.ToggleActionState(kIdAcao), 1);
+}
+
+TEST_F(PainelDllTest, OpeningWhileOpenRestoresAndRaisesTheOneWindow) {
+  Abrir();
+  HWND p = Painel();
+  ASSERT_NE(p, nullptr);
+  ShowWindow(p, SW_MINIMIZE);
+  Bombear(50);
+  ASSERT_TRUE(IsIconic(p));
+  // Still open while minimised.
+  EXPECT_EQ(host_.ToggleActionState(kIdAcao), 1);
+  EXPECT_TRUE(host_.RunAction(kIdAcao));
+  EXPECT_EQ(Paineis(), std::vector<HWND>{p});
+  EXPECT_FALSE(IsIconic(p));
+  // Active in this thread: other test programs may share the desktop.
+  EXPECT_EQ(GetActiveWindow(), p);
+  EXPECT_EQ(Contar(40753), 2);
+
+  // The one 250 ms timer goes on, and no other runs.
+  Contador::original = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(p, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Contador::Proc)));
+  Bombear(1100);
+  EXPECT_GE(Contador::timer1, 3);
+  EXPECT_LE(Contador::timer1, 5);
+  EXPECT_EQ(Contador::outros, 0);
+}
+
+TEST_F(PainelDllTest, CloseSavesThePlaceAndTheNextOpeningUsesIt) {
+  Abrir();
+  HWND p = Painel();
+  ASSERT_NE(p, nullptr);
+  SetWindowPos(p, nullptr, 210, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT r = {};
+  GetWindowRect(p, &r);
+  SendMessageA(p, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(Paineis().empty());
+  EXPECT_EQ(host_.ToggleActionState(kIdAcao), 0);
+  std::ostringstream esperado;
+  esperado << r.left << ' ' << r.top << ' ' << r.right - r.left << ' ' << r.bottom - r.top;
+  EXPECT_EQ(LerPosicao(), esperado.str());
+
+  Abrir();
+  p = Painel();
+  ASSERT_NE(p, nullptr);
+  RECT de_novo = {};
+  GetWindowRect(p, &de_novo);
+  EXPECT_EQ(de_novo.left, 210);
+  EXPECT_EQ(de_novo.top, 60);
+}
+
+TEST_F(PainelDllTest, APressRunsTheCommandOnceAndTheReportShowsBesideTheButtons) {
+  Abrir();
+  HWND p = Painel();
+  ASSERT_NE(p, nullptr);
+  Mover(p, kVao);
+  EXPECT_EQ(PixelsAzuisBarraStatus(p), 0) << "the line should read PAINEL PRONTO";
+
+  Pressionar(p, kParar);
+  EXPECT_EQ(Contar(40297), 1) << "PARAR runs on the press";
+  // Held: the timer's repaints click nothing again.
+  Bombear(700);
+  Soltar(p, kParar);
+  EXPECT_EQ(Contar(40297), 1);
+  EXPECT_EQ(Contar(40020), 1);
+  EXPECT_EQ(Contar(1016), 1);
+
+  Mover(p, kVao);
+  EXPECT_GT(PixelsAzuisBarraStatus(p), 20) << "the report should show";
+  // A host action by number clears the report.
+  Pressionar(p, kInicio);
+  Soltar(p, kInicio);
+  EXPECT_EQ(Contar(40042), 1);
+  Mover(p, kVao);
+  EXPECT_EQ(PixelsAzuisBarraStatus(p), 0);
+}
+
+TEST_F(PainelDllTest, TheMouseWheelDoesNothing) {
+  Abrir();
+  HWND p = Painel();
+  ASSERT_NE(p, nullptr);
+  Mover(p, kParar);
+  ValidateRect(p, nullptr);
+  const std::size_t antes = host_.CommandIds().size();
+  EXPECT_EQ(SendMessageA(p, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(160, 112)), 0);
+  EXPECT_FALSE(GetUpdateRect(p, nullptr, FALSE));
+  EXPECT_EQ(host_.CommandIds().size(), antes);
+}
+
+TEST_F(PainelDllTest, ThePanelClosedInsideACommandsModalLoopRunsWithoutFault) {
+  Abrir();
+  HWND p = Painel();
+  ASSERT_NE(p, nullptr);
+  // The host action runs a modal loop, as a dialog would, while the panel's
+  // timer repaints it; the user closes the panel from there.
+  host_.OnCommand(40042, [&](hostsim::Host&) {
+    Bombear(600);
+    SendMessageA(p, WM_CLOSE, 0, 0);
+    Bombear(300);
+  });
+  Pressionar(p, kInicio);
+  EXPECT_TRUE(Paineis().empty());
+  EXPECT_EQ(Contar(40042), 1);
+  EXPECT_FALSE(LerPosicao().empty());
+  // And it opens again as before.
+  Abrir();
+  ASSERT_NE(Painel(), nullptr);
+  Bombear(300);
+}
+
+}  // namespace

@@ -1,0 +1,449 @@
+// The panel window: placement and its position file, opening and raising,
+// closing, the message handling and the slicer-mode watch.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "panel/painel_fixture.h"
+#include "panel/tela_fatiador.h"
+
+namespace {
+
+const RECT kTela = {0, 0, 1920, 1040};
+
+struct CasoPosicao {
+  const char* nome;
+  const char* arquivo;  // null: no position file
+  RECT trabalho;
+  bool comDono;
+  RECT dono;
+  int x, y, largura, altura;
+};
+
+const CasoPosicao kCasosPosicao[] = {
+    {"no file: beside the owner", nullptr, kTela, true, kTela, 1560, 40, 340, 699},
+    {"no file, no owner: on the work area", nullptr, kTela, false, {}, 1560, 40, 340, 699},
+    {"owner elsewhere: its corner, then the work area", nullptr, kTela, true, {300, 100, 1100, 700},
+     740, 140, 340, 699},
+    {"owner on a monitor to the left", nullptr, kTela, true, {-1920, 0, 0, 1040}, 0, 40, 340, 699},
+    {"stored place and size", "1500 120 336 698", kTela, true, kTela, 1500, 120, 336, 698},
+    {"two integers: position only, pulled into the work area", "5000 -300", kTela, true, kTela,
+     1580, 0, 340, 699},
+    {"three integers: position only", "100 200 330", kTela, true, kTela, 100, 200, 340, 699},
+    {"size outside the limits", "100 200 500 100", kTela, true, kTela, 100, 200, 340, 200},
+    {"height above the limit", "100 200 320 900", kTela, true, kTela, 100, 200, 320, 699},
+    {"one integer: default", "100", kTela, true, kTela, 1560, 40, 340, 699},
+    {"empty file: default", "", kTela, true, kTela, 1560, 40, 340, 699},
+    {"not a number: default", "abc 1 2 3", kTela, true, kTela, 1560, 40, 340, 699},
+    {"a minimised window's rectangle", "-32000 -32000 160 24", kTela, true, kTela, 0, 0, 340, 200},
+    {"a place on another monitor", "-1500 100 340 699", kTela, true, kTela, 0, 100, 340, 699},
+    {"white space and a line end", "  12\n34 330\t600\r\n", kTela, true, kTela, 12, 34, 330, 600},
+    {"the ends of the integer range", "2147483647 -2147483648 340 699", kTela, true, kTela, 1580,
+     0, 340, 699},
+    {"an integer beyond 32 bits: default", "99999999999 5", kTela, true, kTela, 1560, 40, 340,
+     699},
+    {"a work area below a top taskbar", "100 0", {0, 30, 1920, 1040}, false, {}, 100, 30, 340,
+     699},
+};
+
+void PrintTo(const CasoPosicao& c, std::ostream* os) { *os << c.nome; }
+
+class PosicaoTest : public PainelTest, public ::testing::WithParamInterface<CasoPosicao> {};
+
+TEST_P(PosicaoTest, PlacesTheWindow) {
+  const CasoPosicao& c = GetParam();
+  CaminhoPainel = pasta;
+  if (c.arquivo) EscreverArquivoJanela(c.arquivo);
+  int x = 0, y = 0, largura = 0, altura = 0;
+  CalcularPosicaoJanela(c.trabalho, c.comDono ? &c.dono : nullptr, &x, &y, &largura, &altura);
+  EXPECT_EQ(x, c.x);
+  EXPECT_EQ(y, c.y);
+  EXPECT_EQ(largura, c.largura);
+  EXPECT_EQ(altura, c.altura);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PosicaoTest, ::testing::ValuesIn(kCasosPosicao),
+                         [](const ::testing::TestParamInfo<CasoPosicao>& info) {
+                           std::string nome;
+                           for (const char* p = info.param.nome; *p; ++p)
+                             nome += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return nome;
+                         });
+
+using ArquivoJanelaTest = PainelTest;
+
+TEST_F(ArquivoJanelaTest, WritesFourSignedIntegersWithoutALineEnd) {
+  CaminhoPainel = pasta;
+  EXPECT_EQ(CaminhoArquivoJanela(), pasta + "\\lumora_janela.ini");
+  SalvarPosicaoJanela(-5, 7, 330, 690);
+  EXPECT_EQ(LerArquivoJanela(), "-5 7 330 690");
+  int x = 0, y = 0, largura = 0, altura = 0;
+  ASSERT_TRUE(LerPosicaoJanela(&x, &y, &largura, &altura));
+  EXPECT_EQ(x, -5);
+  EXPECT_EQ(y, 7);
+  EXPECT_EQ(largura, 330);
+  EXPECT_EQ(altura, 690);
+}
+
+TEST_F(ArquivoJanelaTest, AFolderThatCannotBeWrittenIsPassedOverInSilence) {
+  CaminhoPainel = pasta + "\\no-such-folder";
+  SalvarPosicaoJanela(1, 2, 3, 4);
+  int x = 11, y = 12, largura = 13, altura = 14;
+  EXPECT_FALSE(LerPosicaoJanela(&x, &y, &largura, &altura));
+  EXPECT_EQ(largura, 13);
+  EXPECT_EQ(altura, 14);
+}
+
+TEST_F(ArquivoJanelaTest, WidthAndHeightStayUntouchedWithoutBoth) {
+  CaminhoPainel = pasta;
+  EscreverArquivoJanela("10 20 30");
+  int x = 0, y = 0, largura = 340, altura = 699;
+  EXPECT_TRUE(LerPosicaoJanela(&x, &y, &largura, &altura));
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+  EXPECT_EQ(largura, 340);
+  EXPECT_EQ(altura, 699);
+}
+
+// --- The window itself -------------------------------------------------------
+
+// A stand-in for the host's main window.
+class JanelaTest : public PainelTest {
+ protected:
+  void SetUp() override {
+    PainelTest::SetUp();
+    WNDCLASSA classe = {};
+    classe.lpfnWndProc = DefWindowProcA;
+    classe.hInstance = GetModuleHandleA(nullptr);
+    classe.lpszClassName = "LumoraTesteDono";
+    RegisterClassA(&classe);
+    dono = CreateWindowExA(0, "LumoraTesteDono", "Host", WS_OVERLAPPEDWINDOW, 100, 50, 800, 650,
+                           nullptr, nullptr, classe.hInstance, nullptr);
+    ASSERT_NE(dono, nullptr);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &trabalho, 0);
+  }
+  void TearDown() override {
+    PainelTest::TearDown();
+    DestroyWindow(dono);
+  }
+
+  static int ContarJanelasPainel() {
+    int n = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND j, LPARAM contador) -> BOOL {
+          char classe[64] = {};
+          GetClassNameA(j, classe, sizeof classe);
+          if (std::string(classe) == "LumoraPainelClass") ++*reinterpret_cast<int*>(contador);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&n));
+    return n;
+  }
+
+  static RECT Retangulo(HWND j) {
+    RECT r = {};
+    GetWindowRect(j, &r);
+    return r;
+  }
+
+  HWND dono = nullptr;
+  RECT trabalho = {};
+};
+
+// Counts the panel's timer ticks by the timer's id.
+struct ContadorTimers {
+  static inline WNDPROC original = nullptr;
+  static inline int ticks1 = 0;
+  static inline int outros = 0;
+  static LRESULT CALLBACK Proc(HWND j, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_TIMER) ++(w == IdTimerPainel ? ticks1 : outros);
+    return CallWindowProcA(original, j, m, w, l);
+  }
+  static void Instalar(HWND j) {
+    ticks1 = outros = 0;
+    original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(j, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+};
+
+TEST_F(JanelaTest, OpensOwnedWithItsClassTitleAndFixedClientArea) {
+  Abrir(dono);
+  ASSERT_NE(JanelaPainel, nullptr);
+  EXPECT_TRUE(PainelAberto());
+  EXPECT_EQ(CaminhoPainel, pasta);
+  char classe[64] = {}, titulo[64] = {};
+  GetClassNameA(JanelaPainel, classe, sizeof classe);
+  GetWindowTextA(JanelaPainel, titulo, sizeof titulo);
+  EXPECT_STREQ(classe, "LumoraPainelClass");
+  EXPECT_STREQ(titulo, "Lumora");
+  EXPECT_EQ(GetWindow(JanelaPainel, GW_OWNER), dono);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(JanelaPainel, GWL_STYLE)) & WS_OVERLAPPEDWINDOW,
+            static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
+  EXPECT_TRUE(IsWindowVisible(JanelaPainel));
+  RECT cliente = {};
+  GetClientRect(JanelaPainel, &cliente);
+  EXPECT_EQ(cliente.right, 320);
+  EXPECT_EQ(cliente.bottom, 659);
+  // The first pass ran before the opening returned.
+  ASSERT_NE(BufferPainel, nullptr);
+  EXPECT_EQ(BufferPainel->getWidth(), 320);
+  EXPECT_EQ(BufferPainel->getHeight(), 659);
+  // 20 left of the owner's right edge and 40 below its top, then pulled up
+  // into the work area by the default height.
+  RECT r = Retangulo(JanelaPainel);
+  EXPECT_EQ(r.left, 900 - 340 - 20);
+  EXPECT_EQ(r.top, std::min(50 + 40, static_cast<int>(trabalho.bottom) - 699));
+  EXPECT_EQ(host.CommandIds(), std::vector<int>{40753});
+}
+
+TEST_F(JanelaTest, OpeningWhileOpenRestoresAndRaisesTheSameWindow) {
+  Abrir(dono);
+  HWND primeira = JanelaPainel;
+  ContadorTimers::Instalar(primeira);
+  ShowWindow(primeira, SW_MINIMIZE);
+  Bombear(50);
+  ASSERT_TRUE(IsIconic(primeira));
+  const std::string outraPasta = pasta + "\\outra";
+  Call("CriarJanelaPainel", [&] { CriarJanelaPainel(dono, outraPasta); });
+  EXPECT_EQ(JanelaPainel, primeira);
+  EXPECT_EQ(ContarJanelasPainel(), 1);
+  EXPECT_FALSE(IsIconic(primeira));
+  EXPECT_EQ(GetActiveWindow(), primeira);
+  EXPECT_EQ(CaminhoPainel, outraPasta);
+  EXPECT_EQ(host.CommandIds(), (std::vector<int>{40753, 40753}));
+  // One 250 ms timer still, and no other.
+  Bombear(1100);
+  EXPECT_GE(ContadorTimers::ticks1, 3);
+  EXPECT_LE(ContadorTimers::ticks1, 5);
+  EXPECT_EQ(ContadorTimers::outros, 0);
+}
+
+TEST_F(JanelaTest, TimerOneFlipsTheBlinkPhaseAndRepaints) {
+  Abrir(dono);
+  ValidateRect(JanelaPainel, nullptr);
+  const bool antes = FaseIntermitente;
+  SendMessageA(JanelaPainel, WM_TIMER, IdTimerPainel, 0);
+  EXPECT_NE(FaseIntermitente, antes);
+  EXPECT_TRUE(GetUpdateRect(JanelaPainel, nullptr, FALSE));
+}
+
+TEST_F(JanelaTest, CloseWritesTheOuterRectangleAndTheNextOpeningUsesIt) {
+  Abrir(dono);
+  SetWindowPos(JanelaPainel, nullptr, 200, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT r = Retangulo(JanelaPainel);
+  Fechar();
+  EXPECT_FALSE(PainelAberto());
+  EXPECT_EQ(BufferPainel, nullptr);
+  EXPECT_EQ(ContarJanelasPainel(), 0);
+  EXPECT_EQ(LerArquivoJanela(), std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                                    std::to_string(r.right - r.left) + " " +
+                                    std::to_string(r.bottom - r.top));
+  Abrir(dono);
+  ASSERT_NE(JanelaPainel, nullptr);
+  RECT de_novo = Retangulo(JanelaPainel);
+  EXPECT_EQ(de_novo.left, 200);
+  EXPECT_EQ(de_novo.top, 50);
+}
+
+TEST_F(JanelaTest, ClosedWhileMinimisedItReopensInsideTheWorkArea) {
+  Abrir(dono);
+  ShowWindow(JanelaPainel, SW_MINIMIZE);
+  Bombear(50);
+  Fechar();
+  Abrir(dono);
+  RECT r = Retangulo(JanelaPainel);
+  EXPECT_GE(r.left, trabalho.left);
+  EXPECT_GE(r.top, trabalho.top);
+  EXPECT_LE(r.left + 340, trabalho.right);
+  EXPECT_LE(r.top + 200, trabalho.bottom);
+  RECT cliente = {};
+  GetClientRect(JanelaPainel, &cliente);
+  EXPECT_EQ(cliente.right, 320);
+  EXPECT_EQ(cliente.bottom, 659);
+}
+
+TEST_F(JanelaTest, DestroyedWithoutCloseItWritesNoPosition) {
+  Abrir(dono);
+  DestroyWindow(JanelaPainel);
+  EXPECT_FALSE(PainelAberto());
+  EXPECT_EQ(LerArquivoJanela(), "(missing)");
+}
+
+TEST_F(JanelaTest, TheSizeIsHeldToTheFrameAroundTheClientArea) {
+  Abrir(dono);
+  MINMAXINFO info = {};
+  info.ptMaxSize = {1234, 567};
+  info.ptMaxPosition = {-4, -4};
+  SendMessageA(JanelaPainel, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  const LONG largura = 320 + 2 * GetSystemMetrics(SM_CXFRAME);
+  const LONG altura = 659 + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+  EXPECT_EQ(info.ptMaxTrackSize.x, largura);
+  EXPECT_EQ(info.ptMaxTrackSize.y, altura);
+  EXPECT_EQ(info.ptMinTrackSize.x, largura);
+  EXPECT_EQ(info.ptMinTrackSize.y, altura);
+  EXPECT_EQ(info.ptMaxSize.x, 1234);
+  EXPECT_EQ(info.ptMaxPosition.x, -4);
+  // A resize asked by anyone keeps that size.
+  SetWindowPos(JanelaPainel, nullptr, 0, 0, 600, 300, SWP_NOMOVE | SWP_NOZORDER);
+  RECT cliente = {};
+  GetClientRect(JanelaPainel, &cliente);
+  EXPECT_EQ(cliente.right, 320);
+  EXPECT_EQ(cliente.bottom, 659);
+}
+
+TEST_F(JanelaTest, TheMouseWheelDoesNothing) {
+  Abrir(dono);
+  Mover(160, 40);
+  ValidateRect(JanelaPainel, nullptr);
+  Marcar();
+  EscreverStatus("antes");
+  LRESULT r =
+      SendMessageA(JanelaPainel, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(160, 40));
+  EXPECT_EQ(r, 0);
+  EXPECT_FALSE(GetUpdateRect(JanelaPainel, nullptr, FALSE));
+  EXPECT_TRUE(AcoesDesdeMarca().empty());
+  EXPECT_STREQ(MensagemStatus, "antes");
+  EXPECT_EQ(MousePainel.x, 160);
+  EXPECT_EQ(MousePainel.y, 40);
+}
+
+TEST_F(JanelaTest, MouseMovesAreSignedAndEveryMouseMessageRepaints) {
+  Abrir(dono);
+  ValidateRect(JanelaPainel, nullptr);
+  SendMessageA(JanelaPainel, WM_MOUSEMOVE, 0, MAKELPARAM(-5, -30));
+  EXPECT_EQ(MousePainel.x, -5);
+  EXPECT_EQ(MousePainel.y, -30);
+  EXPECT_TRUE(GetUpdateRect(JanelaPainel, nullptr, FALSE));
+  Repintar();
+  SendMessageA(JanelaPainel, WM_RBUTTONUP, 0, 0);
+  EXPECT_TRUE(GetUpdateRect(JanelaPainel, nullptr, FALSE));
+}
+
+TEST_F(JanelaTest, TheLeftButtonIsCapturedUntilItsRelease) {
+  Abrir(dono);
+  Pressionar(-50, 40);  // a press outside the buttons
+  EXPECT_TRUE(MousePainel.esquerdoPressionado);
+  EXPECT_EQ(GetCapture(), JanelaPainel);
+  Soltar();
+  EXPECT_FALSE(MousePainel.esquerdoPressionado);
+  EXPECT_EQ(GetCapture(), nullptr);
+  PressionarDireito(-50, 40);
+  EXPECT_TRUE(MousePainel.direitoPressionado);
+  EXPECT_EQ(GetCapture(), nullptr);
+  SoltarDireito();
+  EXPECT_FALSE(MousePainel.direitoPressionado);
+}
+
+int Repeticoes = 0;
+void Repetir() { ++Repeticoes; }
+
+TEST_F(JanelaTest, ARepeatTickRunsTheActionOnlyWhileAButtonIsHeld) {
+  Abrir(dono);
+  Repeticoes = 0;
+  MousePainel.esquerdoPressionado = true;
+  FuncaoRepeticao = Repetir;
+  ValidateRect(JanelaPainel, nullptr);
+  SendMessageA(JanelaPainel, WM_TIMER, IdTimerRepeticao, 0);
+  EXPECT_EQ(Repeticoes, 1);
+  EXPECT_TRUE(GetUpdateRect(JanelaPainel, nullptr, FALSE));
+  EXPECT_EQ(FuncaoRepeticao, &Repetir);
+
+  MousePainel.esquerdoPressionado = false;
+  SendMessageA(JanelaPainel, WM_TIMER, IdTimerRepeticao, 0);
+  EXPECT_EQ(Repeticoes, 1);
+  EXPECT_EQ(FuncaoRepeticao, nullptr);
+
+  // Either button's release ends the repetition at once.
+  for (UINT soltura : {WM_LBUTTONUP, WM_RBUTTONUP}) {
+    MousePainel.direitoPressionado = true;
+    FuncaoRepeticao = Repetir;
+    SendMessageA(JanelaPainel, soltura, 0, 0);
+    EXPECT_EQ(FuncaoRepeticao, nullptr);
+  }
+}
+
+// A press whose pass leaves an action to repeat starts the 90 ms timer; the
+// repaint after the first tick finds no zoom button under the mouse, so the
+// next tick stops it.
+int RepeticoesPeloTimer = 0;
+void RepetirPeloTimer() { ++RepeticoesPeloTimer; }
+
+TEST_F(JanelaTest, APressThatLeavesARepeatStartsTheRepeatTimer) {
+  Abrir(dono);
+  RepeticoesPeloTimer = 0;
+  host.OnCommand(40042, [](hostsim::Host&) { FuncaoRepeticao = RepetirPeloTimer; });
+  Pressionar(40, 150);
+  EXPECT_EQ(FuncaoRepeticao, &RepetirPeloTimer);
+  Bombear(400);
+  EXPECT_EQ(RepeticoesPeloTimer, 1);
+  EXPECT_EQ(FuncaoRepeticao, nullptr);
+  Soltar();
+}
+
+// --- Slicer-mode watch ----------------------------------------------------------
+
+class VigiaFatiadorTest : public JanelaTest {
+ protected:
+  void SetUp() override {
+    JanelaTest::SetUp();
+    Abrir(dono);
+  }
+  void EntrarModo() {
+    ModoFatiadorAtivo = true;
+    PainelTeveFoco = false;
+  }
+  static constexpr const char* kCancelado = "Modo Fatiador cancelado (atividade fora do painel)";
+};
+
+TEST_F(VigiaFatiadorTest, DeactivationEndsSlicerModeAtOnce) {
+  EntrarModo();
+  ValidateRect(JanelaPainel, nullptr);
+  SendMessageA(JanelaPainel, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  EXPECT_FALSE(ModoFatiadorAtivo);
+  EXPECT_STREQ(MensagemStatus, kCancelado);
+  EXPECT_TRUE(GetUpdateRect(JanelaPainel, nullptr, FALSE));
+}
+
+TEST_F(VigiaFatiadorTest, DeactivationOutsideSlicerModeChangesNothing) {
+  SendMessageA(JanelaPainel, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  EXPECT_FALSE(ModoFatiadorAtivo);
+  EXPECT_STREQ(MensagemStatus, "");
+}
+
+TEST_F(VigiaFatiadorTest, TheForegroundWatchActsOnlyOnceThePanelHeldTheForeground) {
+  SetForegroundWindow(JanelaPainel);
+  ASSERT_EQ(GetForegroundWindow(), JanelaPainel);
+  EntrarModo();
+  SendMessageA(JanelaPainel, WM_TIMER, IdTimerPainel, 0);
+  EXPECT_TRUE(PainelTeveFoco);
+  EXPECT_TRUE(ModoFatiadorAtivo);
+
+  // Another window in front before any tick saw the panel there: ticks only watch.
+  ModoFatiadorAtivo = false;
+  SetForegroundWindow(dono);
+  ASSERT_EQ(GetForegroundWindow(), dono);
+  EntrarModo();
+  SendMessageA(JanelaPainel, WM_TIMER, IdTimerPainel, 0);
+  EXPECT_TRUE(ModoFatiadorAtivo);
+  EXPECT_FALSE(PainelTeveFoco);
+
+  PainelTeveFoco = true;
+  SendMessageA(JanelaPainel, WM_TIMER, IdTimerPainel, 0);
+  EXPECT_FALSE(ModoFatiadorAtivo);
+  EXPECT_STREQ(MensagemStatus, kCancelado);
+}
+
+TEST_F(VigiaFatiadorTest, ClosingAnInactivePanelLeavesSlicerModeAsItWas) {
+  SetForegroundWindow(dono);
+  EntrarModo();
+  DestroyWindow(JanelaPainel);
+  EXPECT_TRUE(ModoFatiadorAtivo);
+  ModoFatiadorAtivo = false;
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "panel/painel_fixture.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+void PainelTest::SetUp() {
+  HostTest::SetUp();
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : nome)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  pasta = std::string(temp) + "lumora-painel-" + nome;
+  CreateDirectoryA(pasta.c_str(), nullptr);
+  DeleteFileA(ArquivoJanela().c_str());
+  host.SetResourcePath(pasta);
+
+  MousePainel = EstadoMouse{};
+  FuncaoRepeticao = nullptr;
+  FaseIntermitente = false;
+  PedidoMenuLacunas = PedidoMenuSelecao = false;
+  ModoFatiadorAtivo = PainelTeveFoco = false;
+  MensagemStatus[0] = '\0';
+}
+
+void PainelTest::TearDown() {
+  // Before the host goes away: a live window would keep calling into it.
+  if (JanelaPainel) DestroyWindow(JanelaPainel);
+  Bombear(0);
+  DeleteFileA(ArquivoJanela().c_str());
+  RemoveDirectoryA(pasta.c_str());
+  HostTest::TearDown();
+}
+
+void PainelTest::Repintar() {
+  if (JanelaPainel) UpdateWindow(JanelaPainel);
+}
+
+void PainelTest::Mover(int x, int y) {
+  SendMessageA(JanelaPainel, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  Repintar();
+}
+
+void PainelTest::Pressionar(int x, int y) {
+  Mover(x, y);
+  SendMessageA(JanelaPainel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  Repintar();
+}
+
+void PainelTest::Soltar() {
+  SendMessageA(JanelaPainel, WM_LBUTTONUP, 0, MAKELPARAM(MousePainel.x, MousePainel.y));
+  Repintar();
+}
+
+void PainelTest::PressionarDireito(int x, int y) {
+  Mover(x, y);
+  SendMessageA(JanelaPainel, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+  Repintar();
+}
+
+void PainelTest::SoltarDireito() {
+  SendMessageA(JanelaPainel, WM_RBUTTONUP, 0, MAKELPARAM(MousePainel.x, MousePainel.y));
+  Repintar();
+}
+
+std::vector<int> PainelTest::AcoesDesdeMarca() const {
+  std::vector<int> ids;
+  const auto& todas = host.Commands();
+  for (std::size_t i = marca_; i < todas.size(); ++i) ids.push_back(todas[i].id);
+  return ids;
+}
+
+void PainelTest::EscreverArquivoJanela(const std::string& conteudo) const {
+  std::ofstream(ArquivoJanela(), std::ios::binary) << conteudo;
+}
+
+std::string PainelTest::LerArquivoJanela() const {
+  std::ifstream in(ArquivoJanela(), std::ios::binary);
+  if (!in) return "(missing)";
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string DiferencaBarraStatus(const char* texto) {
+  if (!BufferPainel) return "no back buffer";
+  const int largura = BufferPainel->getWidth();
+  // Rows 0 to 25: the margin above and the bar with its frame, nothing else.
+  const int linhas = 26;
+  LICE_MemBitmap esperado(largura, linhas);
+  LICE_Clear(&esperado, CorFundoPagina);
+  DesenharBarraStatus(&esperado, XBarraStatus, YBarraStatus, largura - 2 * XBarraStatus, texto);
+  std::ostringstream relato;
+  int diferentes = 0;
+  for (int y = 0; y < linhas; ++y) {
+    for (int x = 0; x < largura; ++x) {
+      LICE_pixel e = esperado.getBits()[y * esperado.getRowSpan() + x];
+      LICE_pixel a = BufferPainel->getBits()[y * BufferPainel->getRowSpan() + x];
+      if (e != a && diferentes++ < 5) {
+        char linha[80];
+        std::snprintf(linha, sizeof linha, "(%d,%d) drawn %08X, expected %08X; ", x, y, a, e);
+        relato << linha;
+      }
+    }
+  }
+  if (diferentes) relato << diferentes << " pixel(s) differ";
+  return relato.str();
+}

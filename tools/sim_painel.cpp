@@ -1,0 +1,215 @@
+// lumora-sim panel --dll PATH --png FILE [--hover X,Y] [--click X,Y]
+//
+// Opens the panel of the real DLL inside the simulated host, as the host's
+// Lumora_AbrirPainel call does, moves the mouse or clicks in the order given
+// (client coordinates), and saves the panel's client area as a PNG read back
+// from the window.
+#include "sim_painel.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "hostsim/hostsim.h"
+
+namespace {
+
+constexpr int kSaidaRecusada = 2;
+constexpr int kSaidaFalta = 3;
+
+int Uso() {
+  std::fprintf(stderr,
+               "usage: lumora-sim panel --dll PATH --png FILE [--hover X,Y] [--click X,Y]\n");
+  return kSaidaRecusada;
+}
+
+struct Gesto {
+  bool clique;
+  int x, y;
+};
+
+struct OpcoesPainel {
+  std::string dll;
+  std::string png;
+  std::vector<Gesto> gestos;
+};
+
+bool LerPonto(const char* texto, Gesto& g) {
+  char resto = 0;
+  return std::sscanf(texto, "%d,%d%c", &g.x, &g.y, &resto) == 2;
+}
+
+bool LerOpcoes(int argc, char** argv, OpcoesPainel& o) {
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) return false;
+    if (a == "--dll") {
+      o.dll = argv[++i];
+    } else if (a == "--png") {
+      o.png = argv[++i];
+    } else if (a == "--hover" || a == "--click") {
+      Gesto g{a == "--click", 0, 0};
+      if (!LerPonto(argv[++i], g)) return false;
+      o.gestos.push_back(g);
+    } else {
+      return false;
+    }
+  }
+  return !o.dll.empty() && !o.png.empty();
+}
+
+void Bombear(int ms) {
+  const DWORD fim = GetTickCount() + static_cast<DWORD>(ms);
+  do {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  } while (static_cast<LONG>(fim - GetTickCount()) > 0);
+}
+
+// The panel this process opened; another program's panel may share the desktop.
+HWND PainelDestaThread() {
+  HWND painel = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND j, LPARAM l) -> BOOL {
+        char classe[64] = {};
+        GetClassNameA(j, classe, sizeof classe);
+        if (std::string(classe) != "LumoraPainelClass") return TRUE;
+        *reinterpret_cast<HWND*>(l) = j;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&painel));
+  return painel;
+}
+
+// The client area as the panel last copied it to its window, in RGBA.
+std::vector<unsigned char> LerCliente(HWND painel, int& largura, int& altura) {
+  RECT cliente = {};
+  GetClientRect(painel, &cliente);
+  largura = cliente.right;
+  altura = cliente.bottom;
+  std::vector<unsigned char> rgba;
+  if (largura <= 0 || altura <= 0) return rgba;
+  HDC janela = GetDC(painel);
+  HDC memoria = CreateCompatibleDC(janela);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = largura;
+  info.bmiHeader.biHeight = -altura;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(memoria, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dib) {
+    HGDIOBJ antigo = SelectObject(memoria, dib);
+    BitBlt(memoria, 0, 0, largura, altura, janela, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* px = static_cast<const unsigned*>(bits);
+    rgba.resize(static_cast<std::size_t>(largura) * altura * 4);
+    for (std::size_t i = 0; i < rgba.size() / 4; ++i) {
+      rgba[4 * i + 0] = (px[i] >> 16) & 0xFF;
+      rgba[4 * i + 1] = (px[i] >> 8) & 0xFF;
+      rgba[4 * i + 2] = px[i] & 0xFF;
+      rgba[4 * i + 3] = 0xFF;
+    }
+    SelectObject(memoria, antigo);
+    DeleteObject(dib);
+  }
+  DeleteDC(memoria);
+  ReleaseDC(painel, janela);
+  return rgba;
+}
+
+}  // namespace
+
+int ComandoPainel(int argc, char** argv) {
+  OpcoesPainel o;
+  if (!LerOpcoes(argc, argv, o)) return Uso();
+
+  // A folder of its own, without a position file, so the panel opens where a
+  // first opening puts it.
+  char temp[MAX_PATH];
+  const DWORD n = GetTempPathA(sizeof temp, temp);
+  std::string pasta = (n > 0 && n < sizeof temp) ? std::string(temp, n) : std::string(".\\");
+  pasta += "lumora-sim-painel";
+  CreateDirectoryA(pasta.c_str(), nullptr);
+  const std::string posicao = pasta + "\\lumora_janela.ini";
+  DeleteFileA(posicao.c_str());
+
+  hostsim::Host host;
+  host.SetResourcePath(pasta);
+  HMODULE modulo = LoadLibraryA(o.dll.c_str());
+  if (!modulo) {
+    std::fprintf(stderr, "lumora-sim: %s: cannot be loaded (error %lu)\n", o.dll.c_str(),
+                 GetLastError());
+    return 1;
+  }
+  using Entrada = int (*)(HINSTANCE, plugin_info*);
+  auto entrada = reinterpret_cast<Entrada>(
+      reinterpret_cast<void*>(GetProcAddress(modulo, "ReaperPluginEntry")));
+  if (!entrada || !host.Call("ReaperPluginEntry", [&] { return entrada(modulo, host.Record()); })) {
+    std::fprintf(stderr, "lumora-sim: %s: the module did not load\n", o.dll.c_str());
+    return 1;
+  }
+  const hostsim::Registration* api = host.Registered("API_Lumora_AbrirPainel");
+  if (!api || !api->value) {
+    std::fprintf(stderr, "lumora-sim: the module did not register Lumora_AbrirPainel\n");
+    return 1;
+  }
+  host.Call("Lumora_AbrirPainel", reinterpret_cast<void (*)()>(api->value));
+  HWND painel = PainelDestaThread();
+  if (!painel) {
+    std::fprintf(stderr, "lumora-sim: the panel window did not open\n");
+    return 1;
+  }
+
+  const std::size_t acoesAntes = host.Commands().size();
+  for (const Gesto& g : o.gestos) {
+    const LPARAM ponto = MAKELPARAM(g.x, g.y);
+    SendMessageA(painel, WM_MOUSEMOVE, 0, ponto);
+    UpdateWindow(painel);
+    if (g.clique) {
+      SendMessageA(painel, WM_LBUTTONDOWN, MK_LBUTTON, ponto);
+      SendMessageA(painel, WM_LBUTTONUP, 0, ponto);
+    }
+    Bombear(20);
+  }
+  InvalidateRect(painel, nullptr, FALSE);
+  UpdateWindow(painel);
+
+  int largura = 0, altura = 0;
+  std::vector<unsigned char> rgba = LerCliente(painel, largura, altura);
+  int status = 0;
+  if (rgba.empty() ||
+      !stbi_write_png(o.png.c_str(), largura, altura, 4, rgba.data(), largura * 4)) {
+    std::fprintf(stderr, "lumora-sim: %s: cannot be written\n", o.png.c_str());
+    status = 1;
+  } else {
+    std::fprintf(stderr, "%s: %dx%d", o.png.c_str(), largura, altura);
+    const auto& acoes = host.Commands();
+    if (acoes.size() > acoesAntes) {
+      std::fprintf(stderr, ", host actions run:");
+      for (std::size_t i = acoesAntes; i < acoes.size(); ++i)
+        std::fprintf(stderr, " %d", acoes[i].id);
+    }
+    std::fprintf(stderr, "\n");
+  }
+
+  SendMessageA(painel, WM_CLOSE, 0, 0);
+  DeleteFileA(posicao.c_str());
+  DeleteFileA((pasta + "\\lumora_extension_log.txt").c_str());
+  RemoveDirectoryA(pasta.c_str());
+  if (status == 0 && !host.Faults().empty()) {
+    std::fprintf(stderr, "lumora-sim: the module broke %zu host rule(s)\n", host.Faults().size());
+    return kSaidaFalta;
+  }
+  return status;
+}
