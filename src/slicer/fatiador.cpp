@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kNomeUndo = "Fatiador Preview";
 constexpr int kFramesPorBloco = 65536;
 constexpr int kBlocoMsPadrao = 55;
 constexpr int kTaxaPadrao = 44100;
@@ -289,6 +288,6 @@ LUMORA_EXPORT bool Lumora_AutoSplit(bool fecharLacunas, int blocoMs, double thre
   }
   PreventUIRefresh(-1);
   UpdateArrange();
-  Undo_EndBlock2(0, kNomeUndo, -1);
+  Undo_EndBlock2(0, kNomeUndoPreview, -1);
   return concluido;
 }

@@ -7,6 +7,9 @@
 
 LUMORA_EXPORT bool Lumora_AutoSplit(bool fecharLacunas, int blocoMs, double thresholdDb);
 
+// The name of the slicer's undo step, by which its tries are found again.
+inline constexpr char kNomeUndoPreview[] = "Fatiador Preview";
+
 // A stretch of sound: frames [inicio, fim) from the start of the item's audio.
 struct RegiaoSom {
   int inicio;
