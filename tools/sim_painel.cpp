@@ -177,8 +177,13 @@ int ComandoPainel(int argc, char** argv) {
     SendMessageA(painel, WM_MOUSEMOVE, 0, ponto);
     UpdateWindow(painel);
     if (g.clique) {
+      // A click on a menu button opens a popup whose modal loop waits for a
+      // choice nobody can make here; the tool dismisses it as Escape would.
+      UINT_PTR fechaMenu =
+          SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
       SendMessageA(painel, WM_LBUTTONDOWN, MK_LBUTTON, ponto);
       SendMessageA(painel, WM_LBUTTONUP, 0, ponto);
+      KillTimer(nullptr, fechaMenu);
     }
     Bombear(20);
   }

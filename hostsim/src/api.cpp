@@ -506,7 +506,15 @@ void Main_OnCommand(int command, int flag) {
   auto script = s.scriptIds.find(command);
   if (script != s.scriptIds.end()) {
     const std::string path = script->second;
-    if (auto handler = s.scriptHandler) handler(*s.host, path);
+    if (auto handler = s.scriptHandler) {
+      handler(*s.host, path);
+    } else {
+#if HOSTSIM_LUA
+      RunLuaScript(s, path);
+#else
+      s.scriptRuns.push_back({path, false, false, "no script engine in this build"});
+#endif
+    }
     return;
   }
   auto found = s.handlers.find(command);

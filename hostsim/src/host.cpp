@@ -436,6 +436,14 @@ void Host::OnScriptRun(std::function<void(Host&, const std::string&)> handler) {
 
 void Host::SetScriptRegistrationResult(int result) { s_->scriptRegistrationResult = result; }
 
+const std::vector<ScriptRun>& Host::ScriptRuns() const { return s_->scriptRuns; }
+
+bool Host::HasScriptEngine() { return HOSTSIM_LUA != 0; }
+
+void Host::RefuseScriptFileOpen(const std::string& path, const std::string& modes, int times) {
+  s_->scriptFileRefusals.push_back({path, modes, times});
+}
+
 std::vector<std::string> Host::Calls() const {
   std::vector<std::string> names;
   for (const CallRecord& call : s_->calls) names.push_back(call.name);

@@ -201,6 +201,13 @@ struct State {
   std::map<int, std::string> scriptIds;
   std::function<void(Host&, const std::string&)> scriptHandler;
   int scriptRegistrationResult = -1;  // -1: ids from the counter
+  std::vector<ScriptRun> scriptRuns;
+  struct FileRefusal {
+    std::string path;
+    std::string modes;
+    int times = -1;
+  };
+  std::vector<FileRefusal> scriptFileRefusals;
   std::vector<CallRecord> calls;
   std::vector<std::string> faults;
   std::function<void(const std::string&)> faultHandler;
@@ -274,6 +281,9 @@ template <class T, class H>
 H* Handle(T* object) {
   return reinterpret_cast<H*>(const_cast<std::remove_const_t<T>*>(object));
 }
+
+// Runs a registered script file to its end and records the run (lua_engine.cpp).
+void RunLuaScript(State& s, const std::string& path);
 
 // Position order that stays a strict weak order with NaN positions: NaN sorts last.
 bool PositionLess(double a, double b);

@@ -21,10 +21,14 @@ void OrdenarItensPorPosicao(std::vector<MediaItem*>& itens) {
 }
 
 void ExtensaoItensSelecionados(int n, double& inicio, double& fim) {
+  ExtensaoItens(n, GetSelectedMediaItem, inicio, fim);
+}
+
+void ExtensaoItens(int n, MediaItem* (*obter)(ReaProject*, int), double& inicio, double& fim) {
   inicio = 1e18;
   fim = 0.0;
   for (int i = 0; i < n; ++i) {
-    MediaItem* item = GetSelectedMediaItem(0, i);
+    MediaItem* item = obter(0, i);
     double posicao = GetMediaItemInfo_Value(item, "D_POSITION");
     double comprimento = GetMediaItemInfo_Value(item, "D_LENGTH");
     if (posicao < inicio) inicio = posicao;

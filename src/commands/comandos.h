@@ -83,6 +83,24 @@ void ColarClips(bool esquerda);
 void ColaClipEsq();
 void ColaClipDir();
 
+// --- Bounce, glue and render (bounce.cpp) --------------------------------------
+
+// Both work on the item selection as the host's glue actions left it.
+void DesativarFxFaixasDosItens();
+void AtivarUltimaTake();
+// Returns only after the host actions it runs have finished.
+void BounceInteligente();
+void StereoRender();
+void MonoRender();
+void VolEnvelope();
+void RenderProjeto();
+
+// --- Render to desktop (render_desktop.cpp) ------------------------------------
+
+// The fixed body of the temporary render script, every line ended by a line feed.
+extern const char* const CorpoScriptRender;
+void RenderPreLeigo();
+
 // --- Shared by the command groups (auxiliares.cpp) -----------------------------
 
 // Strict less-than on positions that stays a strict weak order when the host
@@ -94,3 +112,6 @@ void OrdenarItensPorPosicao(std::vector<MediaItem*>& itens);
 // start begins at 1e18 and the end at 0.0, each moved only by a strictly
 // better value.
 void ExtensaoItensSelecionados(int n, double& inicio, double& fim);
+// The same over items 0 to n - 1 as `obter` hands them out (GetSelectedMediaItem,
+// GetMediaItem).
+void ExtensaoItens(int n, MediaItem* (*obter)(ReaProject*, int), double& inicio, double& fim);

@@ -20,6 +20,12 @@ size=$(od -An -tx1 -j16 -N8 "$work/painel.png" 2>/dev/null | tr -d ' \n')
 grep -q 'host actions run: 40297 40020 1016' "$work/err.txt" ||
   { echo "the click on PARAR did not stop everything:"; cat "$work/err.txt"; fail=1; }
 
+# FECHAR LACUNAS opens its popup menu; the tool must close it and go on.
+LUMORA_WINE_TIMEOUT=60 "$wine_run" "$sim" panel --dll "$(winpath "$dll")" \
+  --png "$(winpath "$work/menu.png")" --click 240,287 2>"$work/err-menu.txt"
+status=$?
+[ $status -eq 0 ] || { echo "a click that opens a menu gave status $status"; cat "$work/err-menu.txt"; fail=1; }
+
 "$wine_run" "$sim" panel --dll "$(winpath "$dll")" --png "$(winpath "$work/x.png")" --hover 1 \
   >/dev/null 2>&1
 status=$?

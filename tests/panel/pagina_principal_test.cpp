@@ -379,7 +379,8 @@ TEST_F(PaginaTest, InSlicerModeTheMainPageIsNeitherDrawnNorHit) {
   Clicar(kParar.x, kParar.y);
   EXPECT_TRUE(AcoesDesdeMarca().empty());
   EXPECT_EQ(DiferencaBarraStatus("MODO FATIADOR"), "");
-  EXPECT_EQ(Pixel(12, 116), 0xFF0D0D0Fu);
+  // Inside PARAR on the main page, between two rows of the slicer screen.
+  EXPECT_EQ(Pixel(12, 110), 0xFF0D0D0Fu);
   ModoFatiadorAtivo = false;
 }
 

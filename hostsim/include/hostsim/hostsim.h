@@ -28,6 +28,15 @@
 //   SetProjectMarker3 with an empty name keeps the name.
 // - Main_OnCommand offers the action to the module's hookcommand2 first, then
 //   runs a script registered with AddRemoveReaScript or a test's handler.
+// - Script engine (native builds, HOSTSIM_LUA): a registered script runs as
+//   Lua 5.4 inside Main_OnCommand, to its end, unless a test's OnScriptRun
+//   handler plays the engine instead. Host functions are fields of the table
+//   `reaper`, out-pointers become extra results. With an OS text beginning
+//   "Win" the script sees the host's Windows separator: package.config begins
+//   with a backslash and io.open takes backslash paths. os.getenv reads the
+//   process environment. A script that stops with an error is recorded in
+//   ScriptRuns, as the host would show it; it is no fault. The win64 build has
+//   no engine and only records that the script was not run.
 // - Toggle states not set answer 0; unknown property keys answer 0 (false on
 //   set) and are marked "(unknown key)" in the call log.
 #pragma once
@@ -154,6 +163,13 @@ struct ScriptCall {
   std::string path;
   bool commit = false;
   int result = 0;
+};
+
+struct ScriptRun {
+  std::string path;    // as registered
+  bool ran = false;    // an engine loaded and started it
+  bool ended = false;  // it ran to its end without an error
+  std::string error;   // the engine's message when it did not
 };
 
 struct CallRecord {
@@ -314,6 +330,14 @@ class Host {
   // Runs inside Main_OnCommand for an id that AddRemoveReaScript handed out.
   void OnScriptRun(std::function<void(Host&, const std::string& path)> handler);
   void SetScriptRegistrationResult(int result);  // 0 refuses; default: ids from the counter
+  // Every registered script the engine was asked to run, in order.
+  const std::vector<ScriptRun>& ScriptRuns() const;
+  static bool HasScriptEngine();
+  // The script engine's io.open refuses `path` (a path of this machine) for
+  // modes beginning with one of the letters in `modes`, `times` times (-1:
+  // always), with "Permission denied" and code 13, as for a file that another
+  // program holds.
+  void RefuseScriptFileOpen(const std::string& path, const std::string& modes, int times = -1);
   std::vector<std::string> Calls() const;        // host function names in order
   const std::vector<CallRecord>& CallLog() const;
   int CountCalls(const std::string& name) const;

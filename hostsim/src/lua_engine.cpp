@@ -1,0 +1,282 @@
+// The host's script engine: runs a registered script file as Lua 5.4 inside
+// Main_OnCommand, with the host functions a script calls as fields of the
+// table `reaper`. Every such call goes through the same host functions the
+// module calls, so it is recorded and checked in the same way.
+//
+// Lua reports errors with longjmp, which skips C++ destructors: the functions
+// below that Lua calls keep no object with a destructor alive across a call
+// that can raise an error, and take their scratch memory from Lua.
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "api.h"
+#include "model.h"
+
+namespace hostsim::detail {
+
+namespace {
+
+constexpr int kPermissionDenied = 13;
+
+State& S() { return CurrentState(); }
+
+bool WindowsHost(const State& s) { return s.os.rfind("Win", 0) == 0; }
+
+// A project argument: 0 or nil is the current project, as in the host.
+ReaProject* ProjectArg(lua_State* L, int index) {
+  if (lua_isnoneornil(L, index)) return nullptr;
+  if (lua_islightuserdata(L, index)) return static_cast<ReaProject*>(lua_touserdata(L, index));
+  if (lua_isinteger(L, index) && lua_tointeger(L, index) == 0) return nullptr;
+  luaL_argerror(L, index, "project expected (0 or a project)");
+  return nullptr;
+}
+
+void* HandleArg(lua_State* L, int index) {
+  if (lua_isnoneornil(L, index)) return nullptr;
+  luaL_checktype(L, index, LUA_TLIGHTUSERDATA);
+  return lua_touserdata(L, index);
+}
+
+void PushHandle(lua_State* L, void* handle) {
+  if (handle) {
+    lua_pushlightuserdata(L, handle);
+  } else {
+    lua_pushnil(L);
+  }
+}
+
+int IntArg(lua_State* L, int index) { return static_cast<int>(luaL_checkinteger(L, index)); }
+
+// A writable copy of a text argument, owned by Lua, `room` bytes at least.
+char* TextBuffer(lua_State* L, const char* text, std::size_t length, std::size_t room) {
+  const std::size_t size = std::max(length + 1, room);
+  char* buffer = static_cast<char*>(lua_newuserdatauv(L, size, 0));
+  std::memset(buffer, 0, size);
+  std::memcpy(buffer, text, length);
+  return buffer;
+}
+
+int CountProjectMarkersL(lua_State* L) {
+  ReaProject* proj = ProjectArg(L, 1);
+  int markers = 0;
+  int regions = 0;
+  const int total = api::CountProjectMarkers(proj, &markers, &regions);
+  lua_pushinteger(L, total);
+  lua_pushinteger(L, markers);
+  lua_pushinteger(L, regions);
+  return 3;
+}
+
+int GetSetLoopTimeRangeL(lua_State* L) {
+  const bool isSet = lua_toboolean(L, 1);
+  const bool isLoop = lua_toboolean(L, 2);
+  double start = luaL_checknumber(L, 3);
+  double end = luaL_checknumber(L, 4);
+  const bool autoseek = lua_toboolean(L, 5);
+  api::GetSet_LoopTimeRange(isSet, isLoop, &start, &end, autoseek);
+  lua_pushnumber(L, start);
+  lua_pushnumber(L, end);
+  return 2;
+}
+
+int GetOSL(lua_State* L) {
+  lua_pushstring(L, api::GetOS());
+  return 1;
+}
+
+int GetSetProjectInfoL(lua_State* L) {
+  ReaProject* proj = ProjectArg(L, 1);
+  const char* key = luaL_checkstring(L, 2);
+  const double value = luaL_checknumber(L, 3);
+  const bool isSet = lua_toboolean(L, 4);
+  lua_pushnumber(L, api::GetSetProjectInfo(proj, key, value, isSet));
+  return 1;
+}
+
+// The host wants a big buffer for a read; it is sized here from what the
+// project holds, so no read can run past it.
+int GetSetProjectInfoStringL(lua_State* L) {
+  ReaProject* proj = ProjectArg(L, 1);
+  const char* key = luaL_checkstring(L, 2);
+  std::size_t length = 0;
+  const char* value = luaL_optlstring(L, 3, "", &length);
+  const bool isSet = lua_toboolean(L, 4);
+  std::size_t room = 4096;
+  if (!isSet) {
+    auto found = S().projectInfoString.find(key);
+    if (found != S().projectInfoString.end()) room = std::max(room, found->second.size() + 1);
+  }
+  char* buffer = TextBuffer(L, value, length, room);
+  const bool ok = api::GetSetProjectInfo_String(proj, key, buffer, isSet);
+  lua_pushboolean(L, ok);
+  lua_pushstring(L, buffer);
+  return 2;
+}
+
+// Recorded, not waited: the tests see how long the script asked to wait.
+int SleepL(lua_State* L) {
+  const double seconds = luaL_checknumber(L, 1);
+  char detail[32];
+  std::snprintf(detail, sizeof detail, "%g", seconds);
+  S().Log("sleep", detail);
+  return 0;
+}
+
+int CountMediaItemsL(lua_State* L) {
+  lua_pushinteger(L, api::CountMediaItems(ProjectArg(L, 1)));
+  return 1;
+}
+
+int GetMediaItemL(lua_State* L) {
+  ReaProject* proj = ProjectArg(L, 1);
+  const int index = IntArg(L, 2);
+  PushHandle(L, api::GetMediaItem(proj, index));
+  return 1;
+}
+
+int GetMediaItemInfoValueL(lua_State* L) {
+  auto* item = static_cast<MediaItem*>(HandleArg(L, 1));
+  const char* key = luaL_checkstring(L, 2);
+  lua_pushnumber(L, api::GetMediaItemInfo_Value(item, key));
+  return 1;
+}
+
+int MainOnCommandL(lua_State* L) {
+  const int command = IntArg(L, 1);
+  const int flag = static_cast<int>(luaL_optinteger(L, 2, 0));
+  api::Main_OnCommand(command, flag);
+  return 0;
+}
+
+int ShowMessageBoxL(lua_State* L) {
+  const char* text = luaL_checkstring(L, 1);
+  const char* caption = luaL_checkstring(L, 2);
+  const int type = IntArg(L, 3);
+  lua_pushinteger(L, api::ShowMessageBox(text, caption, type));
+  return 1;
+}
+
+bool Refused(State& s, const char* path, const char* mode) {
+  for (State::FileRefusal& refusal : s.scriptFileRefusals) {
+    if (refusal.times == 0 || refusal.path != path) continue;
+    if (mode[0] == '\0' || refusal.modes.find(mode[0]) == std::string::npos) continue;
+    if (refusal.times > 0) --refusal.times;
+    return true;
+  }
+  return false;
+}
+
+// io.open as a Windows host's script sees it: backslash paths, and files
+// that a test made another program hold.
+int OpenL(lua_State* L) {
+  const char* path = luaL_checkstring(L, 1);
+  const char* mode = luaL_optstring(L, 2, "r");
+  const char* local = WindowsHost(S()) ? luaL_gsub(L, path, "\\", "/") : path;
+  if (Refused(S(), local, mode)) {
+    lua_pushnil(L);
+    lua_pushfstring(L, "%s: Permission denied", path);
+    lua_pushinteger(L, kPermissionDenied);
+    return 3;
+  }
+  const int base = lua_gettop(L);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushstring(L, local);
+  lua_pushstring(L, mode);
+  lua_call(L, 2, LUA_MULTRET);
+  return lua_gettop(L) - base;
+}
+
+const luaL_Reg kReaper[] = {
+    {"CountProjectMarkers", CountProjectMarkersL},
+    {"GetSet_LoopTimeRange", GetSetLoopTimeRangeL},
+    {"GetOS", GetOSL},
+    {"GetSetProjectInfo", GetSetProjectInfoL},
+    {"GetSetProjectInfo_String", GetSetProjectInfoStringL},
+    {"sleep", SleepL},
+    {"CountMediaItems", CountMediaItemsL},
+    {"GetMediaItem", GetMediaItemL},
+    {"GetMediaItemInfo_Value", GetMediaItemInfoValueL},
+    {"Main_OnCommand", MainOnCommandL},
+    {"ShowMessageBox", ShowMessageBoxL},
+    {nullptr, nullptr},
+};
+
+// Runs protected, so running out of memory while setting up is an error of
+// the run, not an abort.
+int Setup(lua_State* L) {
+  luaL_openlibs(L);
+  luaL_newlib(L, kReaper);
+  lua_setglobal(L, "reaper");
+  // A script on Windows finds the directory separator here.
+  if (WindowsHost(S())) {
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "config");
+    const char* config = lua_tostring(L, -1);
+    lua_pushfstring(L, "\\%s", config + 1);
+    lua_setfield(L, -3, "config");
+    lua_pop(L, 2);
+  }
+  lua_getglobal(L, "io");
+  lua_getfield(L, -1, "open");
+  lua_pushcclosure(L, OpenL, 1);
+  lua_setfield(L, -2, "open");
+  lua_pop(L, 1);
+  return 0;
+}
+
+int Traceback(lua_State* L) {
+  const char* message = lua_tostring(L, 1);
+  luaL_traceback(L, L, message ? message : "(error object is not a string)", 1);
+  return 1;
+}
+
+std::string ErrorText(lua_State* L) {
+  const char* message = lua_tostring(L, -1);
+  return message ? message : "(error object is not a string)";
+}
+
+std::string LocalPath(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace
+
+void RunLuaScript(State& s, const std::string& path) {
+  s.scriptRuns.push_back({path, false, false, {}});
+  const std::size_t run = s.scriptRuns.size() - 1;
+  std::string error;
+  bool ran = false;
+  bool ended = false;
+
+  lua_State* L = luaL_newstate();
+  if (L == nullptr) {
+    s.scriptRuns[run].error = "no memory for a Lua state";
+    return;
+  }
+  lua_pushcfunction(L, Traceback);
+  const int handler = lua_gettop(L);
+  lua_pushcfunction(L, Setup);
+  if (lua_pcall(L, 0, 0, handler) != LUA_OK ||
+      luaL_loadfile(L, LocalPath(path).c_str()) != LUA_OK) {
+    error = ErrorText(L);
+  } else {
+    ran = true;
+    if (lua_pcall(L, 0, 0, handler) == LUA_OK) {
+      ended = true;
+    } else {
+      error = ErrorText(L);
+    }
+  }
+  lua_close(L);
+  // Main_OnCommand inside the script may have run other scripts.
+  s.scriptRuns[run].ran = ran;
+  s.scriptRuns[run].ended = ended;
+  s.scriptRuns[run].error = error;
+}
+
+}  // namespace hostsim::detail

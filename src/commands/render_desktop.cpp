@@ -1,0 +1,264 @@
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "commands/comandos.h"
+#include "core/api_host.h"
+#include "platform/arquivo.h"
+
+// The script reads `proj_name`, declared by the two lines written before it,
+// and nothing else from the module. Everything it takes from outside (the
+// environment, the host) arrives at run time as values, never as code.
+const char* const CorpoScriptRender = R"LUA(local sep = package.config:sub(1, 1)
+local home = os.getenv("HOME") or os.getenv("USERPROFILE")
+local desktop
+if sep == "\\" then
+  desktop = home .. "\\Desktop"
+else
+  desktop = home .. "/Desktop"
+end
+
+local _, _, num_regions = reaper.CountProjectMarkers(0)
+local ts_start, ts_end = reaper.GetSet_LoopTimeRange(false, false, 0, 0, false)
+-- Nothing to render: a time selection from an endless start to 0 would be
+-- rendered and then reported as done.
+if num_regions == 0 and not (ts_end > ts_start) and reaper.CountMediaItems(0) == 0 then
+  reaper.ShowMessageBox("Projeto vazio.", "Lumora", 0)
+  return
+end
+
+local preset_file
+if sep == "\\" then
+  preset_file = os.getenv("APPDATA") .. "\\REAPER\\reaper-render.ini"
+elseif reaper.GetOS():find("Mac", 1, true) then
+  preset_file = home .. "/Library/Application Support/REAPER/reaper-render.ini"
+else
+  preset_file = home .. "/.config/REAPER/reaper-render.ini"
+end
+
+-- Only a file that is not there yet starts from nothing. One that is there but
+-- cannot be read holds the user's own presets: it is left as it is (nil).
+local ENOENT = 2
+local read_ok, content = pcall(function()
+  local f, _, code = io.open(preset_file, "r")
+  if not f then
+    if code == ENOENT then return "" end
+    return nil
+  end
+  local text = f:read("*all")
+  f:close()
+  return text
+end)
+if not read_ok then return end
+
+-- Takes out the lines of the earlier entry and nothing else, wherever the
+-- host keeps them: a match from the entry's first line to its last would take
+-- along the user's presets that the host stored between them. Each line goes
+-- with the line feed before it, so the blank line written before the entry
+-- stays. A line starts a match only at the start of a line, and only for this
+-- exact preset name.
+local function without_own_entry(text)
+  local t = "\n" .. text
+  t = t:gsub("\n<RENDERPRESET2? QUENDRA_PRE%f[%s].-\n>%f[%c]", "")
+  t = t:gsub("\nRENDERPRESET_EXT QUENDRA_PRE%f[%s][^\n]*", "")
+  t = t:gsub("\nRENDERPRESET_OUTPUT QUENDRA_PRE%f[%s][^\n]*", "")
+  return t:sub(2)
+end
+
+if content then
+  content = without_own_entry(content)
+end
+
+local pattern
+if num_regions > 0 then
+  pattern = "$region"
+else
+  pattern = proj_name
+end
+
+local PLAIN = {
+  "RENDER_SETTINGS", "RENDER_TAILFLAG", "RENDER_TAILMS", "RENDER_ADDTOPROJ", "RENDER_DITHER",
+}
+for _, key in ipairs(PLAIN) do
+  reaper.GetSetProjectInfo(0, key, 0, true)
+end
+
+local FORMAT = "bDNwbUABAAAAAAAACgAAAP////8EAAAAQAEAAAAAAAA="
+local FORMAT2 = "ZXZhdxgAAQ=="
+
+if content then
+  local entry = "<RENDERPRESET QUENDRA_PRE 48000 2 0 1 9 0 0\n"
+    .. "  " .. FORMAT .. "\n"
+    .. ">\n"
+    .. "<RENDERPRESET2 QUENDRA_PRE\n"
+    .. "  " .. FORMAT2 .. "\n"
+    .. ">\n"
+    .. "RENDERPRESET_EXT QUENDRA_PRE 0 0 0 0 0 1 1 0 0 0 0\n"
+    .. string.format("RENDERPRESET_OUTPUT QUENDRA_PRE 1 0 124.128 0 0 %s 0 \"%s\" 1000 0 \"\" 0\n",
+                     pattern, desktop)
+  content = content .. "\n" .. entry
+
+  -- The host or a file watcher may hold the file for a moment.
+  for _ = 1, 3 do
+    local ok, written = pcall(function()
+      local f = io.open(preset_file, "w")
+      if not f then return false end
+      local w = f:write(content)
+      local c = f:close()
+      return w ~= nil and c == true
+    end)
+    if ok and written then break end
+    reaper.sleep(0.1)
+  end
+end
+
+reaper.GetSetProjectInfo_String(0, "RENDER_FORMAT", FORMAT, true)
+reaper.GetSetProjectInfo_String(0, "RENDER_FORMAT2", FORMAT2, true)
+reaper.GetSetProjectInfo(0, "RENDER_SRATE", 48000, true)
+reaper.GetSetProjectInfo(0, "RENDER_CHANNELS", 2, true)
+reaper.GetSetProjectInfo(0, "RENDER_RESAMPLEMODE", 9, true)
+reaper.GetSetProjectInfo_String(0, "RENDER_FILE", desktop, true)
+
+if num_regions > 0 then
+  reaper.GetSetProjectInfo(0, "RENDER_BOUNDSFLAG", 3, true)
+  reaper.GetSetProjectInfo_String(0, "RENDER_PATTERN", "$region", true)
+elseif ts_end > ts_start then
+  reaper.GetSetProjectInfo(0, "RENDER_BOUNDSFLAG", 1, true)
+  reaper.GetSetProjectInfo_String(0, "RENDER_PATTERN", proj_name, true)
+else
+  local first, last = math.huge, 0
+  for i = 0, reaper.CountMediaItems(0) - 1 do
+    local item = reaper.GetMediaItem(0, i)
+    local pos = reaper.GetMediaItemInfo_Value(item, "D_POSITION")
+    local len = reaper.GetMediaItemInfo_Value(item, "D_LENGTH")
+    if pos < first then first = pos end
+    if pos + len > last then last = pos + len end
+  end
+  reaper.GetSet_LoopTimeRange(true, false, first, last, false)
+  reaper.GetSetProjectInfo(0, "RENDER_BOUNDSFLAG", 1, true)
+  reaper.GetSetProjectInfo_String(0, "RENDER_PATTERN", proj_name, true)
+end
+
+reaper.Main_OnCommand(41824, 0)
+reaper.ShowMessageBox("Exportacao concluida!\n\nArquivo salvo em:\n" .. desktop,
+                      "Lumora - Concluido", 0)
+)LUA";
+
+namespace {
+
+constexpr const char* kNomeScript = "\\~lumora_desktop_temp.lua";
+constexpr const char* kExtensaoProjeto = ".rpp";
+constexpr std::size_t kTamanhoExtensao = 4;
+constexpr int kTamanhoCaminhoProjeto = 2048;
+constexpr std::int32_t kModoReamostragem = 9;
+
+const char* PastaTemporaria() {
+  if (const char* pasta = std::getenv("TEMP")) return pasta;
+  if (const char* pasta = std::getenv("TMP")) return pasta;
+  return ".";
+}
+
+// The render uses the host's best resampler whatever the project had.
+void FixarReamostragem() {
+  int tamanho = 0;
+  int deslocamento = projectconfig_var_getoffs("projrenderresample", &tamanho);
+  if (tamanho != 4) return;
+  void* endereco = projectconfig_var_addr(EnumProjects(-1, nullptr, 0), deslocamento);
+  if (endereco == nullptr) return;
+  std::memcpy(endereco, &kModoReamostragem, sizeof kModoReamostragem);
+}
+
+// The project file's name without ".rpp" (any case), empty when the project
+// has no file or the name is nothing but the extension.
+std::string NomeBaseProjeto() {
+  char caminho[kTamanhoCaminhoProjeto] = {};
+  EnumProjects(-1, caminho, kTamanhoCaminhoProjeto);
+  caminho[kTamanhoCaminhoProjeto - 1] = '\0';
+  std::string arquivo = caminho;
+  std::size_t barra = arquivo.find_last_of("/\\");
+  if (barra != std::string::npos) arquivo.erase(0, barra + 1);
+  if (arquivo.size() <= kTamanhoExtensao) return {};
+  std::size_t inicioExtensao = arquivo.size() - kTamanhoExtensao;
+  for (std::size_t k = 0; k < kTamanhoExtensao; ++k) {
+    unsigned char c = static_cast<unsigned char>(arquivo[inicioExtensao + k]);
+    if (std::tolower(c) != kExtensaoProjeto[k]) return {};
+  }
+  arquivo.erase(inicioExtensao);
+  return arquivo;
+}
+
+// A Lua string literal that reads back as exactly `texto`. Besides the
+// backslash and the double quote, line breaks and other control bytes are
+// written as decimal escapes: a bare line break ends a Lua literal early, and
+// what followed it in a file name would be read as code.
+std::string LiteralLua(const std::string& texto) {
+  std::string r = "\"";
+  for (char ch : texto) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '\\' || c == '"') {
+      r += '\\';
+      r += ch;
+    } else if (c < 0x20 || c == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\%03u", static_cast<unsigned>(c));
+      r += escape;
+    } else {
+      r += ch;
+    }
+  }
+  r += '"';
+  return r;
+}
+
+std::string TextoScript(const std::string& nomeBase) {
+  std::string texto = "local proj_base = " + LiteralLua(nomeBase) + "\n";
+  texto +=
+      "local proj_name = proj_base ~= \"\" and proj_base or "
+      "os.date(\"Gravacao_%Y-%m-%d_%Hh%M\")\n";
+  texto += CorpoScriptRender;
+  return texto;
+}
+
+// The whole text or nothing: a script cut short by a full disk could still be
+// valid code and run only its first steps.
+bool GravarScript(const std::string& caminho, const std::string& texto) {
+  std::FILE* f = AbrirArquivoHost(caminho, "w");
+  if (f == nullptr) return false;
+  bool inteiro = std::fwrite(texto.data(), 1, texto.size(), f) == texto.size();
+  if (std::fclose(f) != 0) inteiro = false;
+  if (!inteiro) RemoverArquivoHost(caminho);
+  return inteiro;
+}
+
+void RenderPreLeigoSemExcecao() {
+  std::string caminho = std::string(PastaTemporaria()) + kNomeScript;
+  FixarReamostragem();
+  std::string texto = TextoScript(NomeBaseProjeto());
+  if (!GravarScript(caminho, texto)) {
+    ShowMessageBox("Nao foi possivel criar o script temporario de render.", "Lumora", 0);
+    return;
+  }
+  int id = AddRemoveReaScript(true, 0, caminho.c_str(), true);
+  if (id != 0) {
+    Main_OnCommand(id, 0);
+    AddRemoveReaScript(false, 0, caminho.c_str(), true);
+  } else {
+    ShowMessageBox("Nao foi possivel registrar o script temporario de render.", "Lumora", 0);
+  }
+  RemoverArquivoHost(caminho);
+}
+
+}  // namespace
+
+void RenderPreLeigo() {
+  try {
+    RenderPreLeigoSemExcecao();
+  } catch (const std::exception&) {
+    // Out of memory for the texts: nothing may unwind into the host. The
+    // script is never registered before its text is whole.
+  }
+}

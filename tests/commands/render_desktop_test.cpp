@@ -1,0 +1,763 @@
+// Render to desktop against the simulated host. The first half checks the
+// module's own side with a handler in place of the script engine: the script
+// file, its registration, its run and its removal. The second half (native
+// builds, where the simulated host runs Lua) lets the host run the script for
+// real against folders of the test: the render settings, the preset file and
+// the closing message.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+#include "commands/comandos_teste.h"
+#include "platform/arquivo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Textos = std::vector<std::string>;
+
+const char* const kLinha2 =
+    "local proj_name = proj_base ~= \"\" and proj_base or "
+    "os.date(\"Gravacao_%Y-%m-%d_%Hh%M\")\n";
+const char* const kFalhaCriar = "Nao foi possivel criar o script temporario de render.";
+const char* const kFalhaRegistrar = "Nao foi possivel registrar o script temporario de render.";
+
+// Environment variables set for one test; what was there comes back after it.
+class Ambiente {
+ public:
+  Ambiente() = default;
+  Ambiente(const Ambiente&) = delete;
+  Ambiente& operator=(const Ambiente&) = delete;
+  ~Ambiente() {
+    for (const auto& [nome, valor] : salvos_) Aplicar(nome, valor);
+  }
+
+  void Definir(const std::string& nome, const std::optional<std::string>& valor) {
+    if (salvos_.count(nome) == 0) {
+      const char* antes = std::getenv(nome.c_str());
+      salvos_[nome] = antes ? std::optional<std::string>(antes) : std::nullopt;
+    }
+    Aplicar(nome, valor);
+  }
+
+ private:
+  static void Aplicar(const std::string& nome, const std::optional<std::string>& valor) {
+#ifdef _WIN32
+    _putenv_s(nome.c_str(), valor ? valor->c_str() : "");
+#else
+    if (valor) {
+      setenv(nome.c_str(), valor->c_str(), 1);
+    } else {
+      unsetenv(nome.c_str());
+    }
+#endif
+  }
+
+  std::map<std::string, std::optional<std::string>> salvos_;
+};
+
+std::string Ler(const fs::path& arquivo) {
+  std::ifstream f(arquivo);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Escrever(const fs::path& arquivo, const std::string& texto) {
+  std::ofstream f(arquivo, std::ios::binary);
+  f << texto;
+}
+
+// The file a host path names on this machine.
+fs::path Local(const std::string& caminhoHost) { return fs::path(CaminhoArquivoHost(caminhoHost)); }
+
+std::string TextoEsperado(const std::string& literalNomeBase) {
+  return "local proj_base = \"" + literalNomeBase + "\"\n" + kLinha2 + CorpoScriptRender;
+}
+
+class RenderDesktop : public ComandosTest {
+ protected:
+  void SetUp() override {
+    ComandosTest::SetUp();
+    std::random_device aleatorio;
+    raiz_ = fs::temp_directory_path() / ("lumora_render_" + std::to_string(aleatorio()));
+    temp_ = raiz_ / "temp";
+    home_ = raiz_ / "home";
+    appdata_ = raiz_ / "appdata";
+    fs::create_directories(temp_);
+    fs::create_directories(home_);
+    fs::create_directories(appdata_ / "REAPER");
+    ambiente_.Definir("TEMP", temp_.string());
+    ambiente_.Definir("TMP", std::nullopt);
+    ambiente_.Definir("HOME", home_.string());
+    ambiente_.Definir("USERPROFILE", std::nullopt);
+    ambiente_.Definir("APPDATA", appdata_.string());
+    host.SetProjectPath("C:\\Projetos\\Show.rpp");
+  }
+
+  void TearDown() override {
+    ComandosTest::TearDown();
+    std::error_code erro;
+    fs::remove_all(raiz_, erro);
+  }
+
+  std::string CaminhoScript(const fs::path& pasta) const {
+    return pasta.string() + "\\~lumora_desktop_temp.lua";
+  }
+
+  // Plays the script engine: keeps what the host was handed and found.
+  void CapturarScript() {
+    host.OnScriptRun([this](hostsim::Host&, const std::string& caminho) {
+      caminhosRodados_.push_back(caminho);
+      textosRodados_.push_back(Ler(Local(caminho)));
+    });
+  }
+
+  // The module's own host calls around the script.
+  Textos Roteiro() const {
+    return Chamadas({"projectconfig_var_getoffs", "EnumProjects", "projectconfig_var_addr",
+                     "AddRemoveReaScript", "Main_OnCommand", "ShowMessageBox"});
+  }
+
+  fs::path raiz_;
+  fs::path temp_;
+  fs::path home_;
+  fs::path appdata_;
+  Ambiente ambiente_;
+  Textos caminhosRodados_;
+  Textos textosRodados_;
+};
+
+TEST_F(RenderDesktop, WritesRegistersRunsUnregistersAndDeletesTheScript) {
+  CapturarScript();
+  host.AddTrack().Item(1.0, 2.0);
+  const Estado antes = Guardar();
+  const std::string caminho = CaminhoScript(temp_);
+
+  Call("RenderPreLeigo", RenderPreLeigo);
+
+  ASSERT_EQ(host.Scripts().size(), 2u);
+  const int id = host.Scripts()[0].result;
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(Roteiro(), (Textos{"projectconfig_var_getoffs projrenderresample", "EnumProjects -1",
+                               "projectconfig_var_addr 16", "EnumProjects -1",
+                               "AddRemoveReaScript add 0 \"" + caminho + "\"",
+                               "Main_OnCommand " + std::to_string(id) + " 0",
+                               "AddRemoveReaScript remove 0 \"" + caminho + "\""}));
+  for (const hostsim::ScriptCall& s : host.Scripts()) {
+    EXPECT_EQ(s.section, 0);
+    EXPECT_EQ(s.path, caminho);
+    EXPECT_TRUE(s.commit);
+  }
+  EXPECT_EQ(caminhosRodados_, Textos{caminho});
+  ASSERT_EQ(textosRodados_.size(), 1u);
+  EXPECT_EQ(textosRodados_[0], TextoEsperado("Show"));
+  EXPECT_FALSE(fs::exists(temp_ / "~lumora_desktop_temp.lua")) << "the script stays behind";
+  EXPECT_EQ(host.ProjectConfigVar("projrenderresample"), 9);
+  EXPECT_TRUE(host.MessageBoxes().empty());
+  EXPECT_EQ(Tudo(), antes.tudo);
+  EXPECT_TRUE(host.UndoSteps().empty());
+}
+
+TEST_F(RenderDesktop, AnOlderFileOfTheSameNameIsOverwrittenWhole) {
+  CapturarScript();
+  Escrever(temp_ / "~lumora_desktop_temp.lua", std::string(20000, '-') + "\nos.exit(1)\n");
+  Call("RenderPreLeigo", RenderPreLeigo);
+  ASSERT_EQ(textosRodados_.size(), 1u);
+  EXPECT_EQ(textosRodados_[0], TextoEsperado("Show"));
+}
+
+struct CasoNome {
+  const char* nome;
+  const char* projeto;
+  const char* literal;  // between the double quotes of line 1
+};
+
+class NomeProjeto : public RenderDesktop, public ::testing::WithParamInterface<CasoNome> {};
+
+TEST_P(NomeProjeto, LineOneHoldsTheProjectBaseNameAsALuaLiteral) {
+  CapturarScript();
+  host.SetProjectPath(GetParam().projeto);
+  Call("RenderPreLeigo", RenderPreLeigo);
+  ASSERT_EQ(textosRodados_.size(), 1u);
+  EXPECT_EQ(textosRodados_[0], TextoEsperado(GetParam().literal));
+}
+
+// Windows file names hold neither quotes nor line breaks; the literal stays
+// whole for any name the host may hand over all the same.
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NomeProjeto,
+    ::testing::Values(CasoNome{"upperCaseExtension", "C:\\Projetos\\Show.RPP", "Show"},
+                      CasoNome{"mixedCaseExtension", "C:\\P\\Song.Rpp", "Song"},
+                      CasoNome{"oneLetter", "C:\\P\\a.rpp", "a"},
+                      CasoNome{"noPath", "", ""},
+                      CasoNome{"onlyTheExtension", "C:\\P\\.rpp", ""},
+                      CasoNome{"backupFile", "C:\\P\\Mix.rpp-bak", ""},
+                      CasoNome{"otherExtension", "C:\\P\\Mix.wav", ""},
+                      CasoNome{"forwardSlashes", "/home/u/Mix.rpp", "Mix"},
+                      CasoNome{"lastOfMixedSeparators", "C:\\a/b\\c/Final.rpp", "Final"},
+                      CasoNome{"bareFileName", "Takes.rpp", "Takes"},
+                      CasoNome{"dotsAndBlanks", "C:\\P\\Meu show v1.2.rpp", "Meu show v1.2"},
+                      CasoNome{"quotes", "C:\\P\\Meu \"Show\".rpp", "Meu \\\"Show\\\""},
+                      CasoNome{"lineBreaks", "/p/a\nb\rc.rpp", "a\\010b\\013c"},
+                      CasoNome{"controlBytes", "/p/t\tu\x7f.rpp", "t\\009u\\127"},
+                      CasoNome{"utf8", "C:\\P\\Gravac\xc3\xa3o.rpp", "Gravac\xc3\xa3o"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoPasta {
+  const char* nome;
+  bool temp;
+  bool tmp;
+};
+
+class PastaScript : public RenderDesktop, public ::testing::WithParamInterface<CasoPasta> {};
+
+TEST_P(PastaScript, TheScriptGoesToTempElseTmpElseTheCurrentFolder) {
+  const CasoPasta& c = GetParam();
+  const fs::path tmp = raiz_ / "tmp";
+  const fs::path atual = raiz_ / "atual";
+  fs::create_directories(tmp);
+  fs::create_directories(atual);
+  const fs::path antes = fs::current_path();
+  fs::current_path(atual);
+  ambiente_.Definir("TEMP", c.temp ? std::optional<std::string>(temp_.string()) : std::nullopt);
+  ambiente_.Definir("TMP", c.tmp ? std::optional<std::string>(tmp.string()) : std::nullopt);
+  std::vector<bool> existia;
+  host.OnScriptRun([&](hostsim::Host&, const std::string& caminho) {
+    caminhosRodados_.push_back(caminho);
+    existia.push_back(fs::exists(Local(caminho)));
+  });
+
+  Call("RenderPreLeigo", RenderPreLeigo);
+  fs::current_path(antes);
+
+  const std::string esperado = c.temp  ? CaminhoScript(temp_)
+                               : c.tmp ? CaminhoScript(tmp)
+                                       : ".\\~lumora_desktop_temp.lua";
+  EXPECT_EQ(caminhosRodados_, Textos{esperado});
+  EXPECT_EQ(existia, std::vector<bool>{true});
+  for (const fs::path& pasta : {temp_, tmp, atual}) {
+    EXPECT_FALSE(fs::exists(pasta / "~lumora_desktop_temp.lua")) << pasta;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PastaScript,
+                         ::testing::Values(CasoPasta{"tempBeforeTmp", true, true},
+                                           CasoPasta{"tmpWithoutTemp", false, true},
+                                           CasoPasta{"currentFolder", false, false}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoReamostragem {
+  const char* nome;
+  int tamanho;  // of "projrenderresample"; 0 when the host has none
+  std::int64_t depois;
+  int enderecos;  // calls of projectconfig_var_addr
+};
+
+class Reamostragem : public RenderDesktop,
+                     public ::testing::WithParamInterface<CasoReamostragem> {};
+
+TEST_P(Reamostragem, WritesModeNineOnlyIntoAFourByteSettingAndGoesOnRegardless) {
+  const CasoReamostragem& c = GetParam();
+  CapturarScript();
+  host.SetProjectConfigVar("projrenderresample", c.tamanho, 3);
+  Call("RenderPreLeigo", RenderPreLeigo);
+  EXPECT_EQ(host.ProjectConfigVar("projrenderresample"), c.depois);
+  EXPECT_EQ(host.CountCalls("projectconfig_var_addr"), c.enderecos);
+  EXPECT_EQ(caminhosRodados_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Reamostragem,
+                         ::testing::Values(CasoReamostragem{"fourBytes", 4, 9, 1},
+                                           CasoReamostragem{"eightBytes", 8, 3, 0},
+                                           CasoReamostragem{"twoBytes", 2, 3, 0},
+                                           CasoReamostragem{"missing", 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+void* SemEndereco(ReaProject*, int) { return nullptr; }
+
+TEST_F(RenderDesktop, ASettingWithoutAddressIsPassedOver) {
+  CapturarScript();
+  TrocaSlot troca(projectconfig_var_addr, &SemEndereco);
+  Call("RenderPreLeigo", RenderPreLeigo);
+  EXPECT_EQ(host.ProjectConfigVar("projrenderresample"), 3);
+  EXPECT_EQ(caminhosRodados_.size(), 1u);
+}
+
+TEST_F(RenderDesktop, AFolderThatCannotTakeTheScriptIsReportedAndNothingRuns) {
+  CapturarScript();
+  ambiente_.Definir("TEMP", (raiz_ / "nao_existe").string());
+  const Estado antes = Guardar();
+
+  Call("RenderPreLeigo", RenderPreLeigo);
+
+  EsperarRecusa(antes, kFalhaCriar, "Lumora");
+  EXPECT_TRUE(host.Scripts().empty());
+  EXPECT_TRUE(host.Commands().empty());
+  EXPECT_EQ(host.ProjectConfigVar("projrenderresample"), 9) << "written before, and it stays";
+}
+
+TEST_F(RenderDesktop, AScriptTheHostRefusesIsReportedAndDeleted) {
+  CapturarScript();
+  host.SetScriptRegistrationResult(0);
+  const Estado antes = Guardar();
+
+  Call("RenderPreLeigo", RenderPreLeigo);
+
+  EsperarRecusa(antes, kFalhaRegistrar, "Lumora");
+  ASSERT_EQ(host.Scripts().size(), 1u);
+  EXPECT_TRUE(host.Scripts()[0].add);
+  EXPECT_TRUE(host.Commands().empty());
+  EXPECT_FALSE(fs::exists(temp_ / "~lumora_desktop_temp.lua"));
+  EXPECT_EQ(host.ProjectConfigVar("projrenderresample"), 9);
+}
+
+#ifndef _WIN32
+// A full disk: the script is cut short. A cut script may still be valid code
+// and run its first steps, so it is neither registered nor left behind.
+TEST_F(RenderDesktop, AScriptThatCannotBeWrittenWholeIsReportedAndDeleted) {
+  CapturarScript();
+  const Estado antes = Guardar();
+  rlimit limite{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
+  rlimit curto = limite;
+  curto.rlim_cur = 200;
+  auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &curto), 0);
+
+  Call("RenderPreLeigo", RenderPreLeigo);
+
+  setrlimit(RLIMIT_FSIZE, &limite);
+  std::signal(SIGXFSZ, sinal);
+  EsperarRecusa(antes, kFalhaCriar, "Lumora");
+  EXPECT_TRUE(host.Scripts().empty());
+  EXPECT_FALSE(fs::exists(temp_ / "~lumora_desktop_temp.lua"));
+}
+#endif
+
+#if HOSTSIM_LUA
+
+constexpr int kAcaoRender = 41824;
+const char* const kFormato = "bDNwbUABAAAAAAAACgAAAP////8EAAAAQAEAAAAAAAA=";
+const char* const kFormato2 = "ZXZhdxgAAQ==";
+
+std::string Entrada(const std::string& padrao, const std::string& desktop) {
+  return std::string("<RENDERPRESET QUENDRA_PRE 48000 2 0 1 9 0 0\n") + "  " + kFormato + "\n" +
+         ">\n" + "<RENDERPRESET2 QUENDRA_PRE\n" + "  " + kFormato2 + "\n" + ">\n" +
+         "RENDERPRESET_EXT QUENDRA_PRE 0 0 0 0 0 1 1 0 0 0 0\n" +
+         "RENDERPRESET_OUTPUT QUENDRA_PRE 1 0 124.128 0 0 " + padrao + " 0 \"" + desktop +
+         "\" 1000 0 \"\" 0\n";
+}
+
+// The host runs the script; its render action keeps the settings it finds.
+class ScriptRender : public RenderDesktop {
+ protected:
+  struct NoRender {
+    double limites;
+    std::string padrao;
+    std::string arquivo;
+    hostsim::Range selecao;
+  };
+
+  void SetUp() override {
+    RenderDesktop::SetUp();
+    for (const char* chave : kSimples) host.SetProjectInfo(chave, 1.0);
+    host.OnCommand(kAcaoRender, [this](hostsim::Host& h) {
+      renders_.push_back({h.ProjectInfo("RENDER_BOUNDSFLAG"), h.ProjectInfoString("RENDER_PATTERN"),
+                          h.ProjectInfoString("RENDER_FILE"), h.TimeSelection()});
+    });
+  }
+
+  std::string Desktop() const { return home_.string() + "\\Desktop"; }
+  fs::path Presets() const { return appdata_ / "REAPER" / "reaper-render.ini"; }
+
+  void Rodar() { Call("RenderPreLeigo", RenderPreLeigo); }
+
+  // The script ran to its end, and the module cleaned up after it.
+  void EsperarFim() {
+    ASSERT_EQ(host.ScriptRuns().size(), 1u);
+    EXPECT_TRUE(host.ScriptRuns()[0].ended) << host.ScriptRuns()[0].error;
+    EXPECT_FALSE(fs::exists(temp_ / "~lumora_desktop_temp.lua"));
+    EXPECT_EQ(host.Scripts().size(), 2u);
+  }
+
+  void EsperarConclusao(const std::string& desktop) {
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].text,
+              "Exportacao concluida!\n\nArquivo salvo em:\n" + desktop);
+    EXPECT_EQ(host.MessageBoxes()[0].caption, "Lumora - Concluido");
+    EXPECT_EQ(host.MessageBoxes()[0].type, 0);
+  }
+
+  // The script stopped before it read or changed anything.
+  void EsperarParadaSemMudanca(const Estado& antes) {
+    ASSERT_EQ(host.ScriptRuns().size(), 1u);
+    EXPECT_FALSE(host.ScriptRuns()[0].ended);
+    EXPECT_TRUE(renders_.empty());
+    EXPECT_TRUE(host.MessageBoxes().empty());
+    for (const char* chave : kSimples) EXPECT_EQ(host.ProjectInfo(chave), 1.0) << chave;
+    EXPECT_EQ(host.ProjectInfoString("RENDER_FILE"), "");
+    EXPECT_FALSE(fs::exists(Presets()));
+    EXPECT_EQ(Tudo(), antes.tudo);
+    EXPECT_FALSE(fs::exists(temp_ / "~lumora_desktop_temp.lua"));
+  }
+
+  static constexpr const char* kSimples[] = {"RENDER_SETTINGS", "RENDER_TAILFLAG", "RENDER_TAILMS",
+                                             "RENDER_ADDTOPROJ", "RENDER_DITHER"};
+  std::vector<NoRender> renders_;
+};
+
+TEST_F(ScriptRender, SetsTheRenderUpRendersAndNamesTheFolder) {
+  host.AddTrack().Item(7.5, 1.5);
+  host.AddTrack().Item(2.0, 3.0);
+  host.ClearCalls();
+
+  Rodar();
+
+  EsperarFim();
+  const std::string d = Desktop();
+  EXPECT_EQ(Chamadas({"GetSetProjectInfo", "GetSetProjectInfo_String", "GetSet_LoopTimeRange",
+                      "sleep", "ShowMessageBox"}),
+            (Textos{"GetSet_LoopTimeRange get time selection",
+                    "GetSetProjectInfo RENDER_SETTINGS set 0",
+                    "GetSetProjectInfo RENDER_TAILFLAG set 0",
+                    "GetSetProjectInfo RENDER_TAILMS set 0",
+                    "GetSetProjectInfo RENDER_ADDTOPROJ set 0",
+                    "GetSetProjectInfo RENDER_DITHER set 0",
+                    "GetSetProjectInfo_String RENDER_FORMAT set \"" + std::string(kFormato) + "\"",
+                    "GetSetProjectInfo_String RENDER_FORMAT2 set \"" + std::string(kFormato2) +
+                        "\"",
+                    "GetSetProjectInfo RENDER_SRATE set 48000",
+                    "GetSetProjectInfo RENDER_CHANNELS set 2",
+                    "GetSetProjectInfo RENDER_RESAMPLEMODE set 9",
+                    "GetSetProjectInfo_String RENDER_FILE set \"" + d + "\"",
+                    "GetSet_LoopTimeRange set time selection 2 9",
+                    "GetSetProjectInfo RENDER_BOUNDSFLAG set 1",
+                    "GetSetProjectInfo_String RENDER_PATTERN set \"Show\"",
+                    "ShowMessageBox \"Exportacao concluida!\n\nArquivo salvo em:\n" + d +
+                        "\" \"Lumora - Concluido\" 0"}));
+  ASSERT_EQ(renders_.size(), 1u);
+  EXPECT_EQ(renders_[0].limites, 1.0);
+  EXPECT_EQ(renders_[0].padrao, "Show");
+  EXPECT_EQ(renders_[0].arquivo, d);
+  EXPECT_EQ(renders_[0].selecao.start, 2.0);
+  EXPECT_EQ(renders_[0].selecao.end, 9.0);
+  EXPECT_EQ(host.ProjectInfo("RENDER_SRATE"), 48000.0);
+  EXPECT_EQ(host.ProjectInfo("RENDER_CHANNELS"), 2.0);
+  EXPECT_EQ(host.ProjectInfo("RENDER_RESAMPLEMODE"), 9.0);
+  EXPECT_EQ(host.ProjectInfoString("RENDER_FORMAT"), kFormato);
+  EXPECT_EQ(host.ProjectInfoString("RENDER_FORMAT2"), kFormato2);
+  EXPECT_EQ(Ler(Presets()), "\n" + Entrada("Show", d));
+  EsperarConclusao(d);
+  EXPECT_EQ(host.CommandIds().back(), kAcaoRender);
+  EXPECT_TRUE(host.UndoSteps().empty());
+}
+
+struct CasoLimites {
+  const char* nome;
+  bool regioes;
+  hostsim::Range selecao;
+  double limites;
+  const char* padrao;
+  hostsim::Range selecaoNoRender;
+};
+
+class LimitesScript : public ScriptRender, public ::testing::WithParamInterface<CasoLimites> {};
+
+TEST_P(LimitesScript, BoundsAndPatternFollowWhatTheProjectHolds) {
+  const CasoLimites& c = GetParam();
+  host.AddTrack().Item(7.5, 1.5);
+  host.AddTrack().Item(2.0, 3.0);
+  if (c.regioes) host.AddRegion(0.0, 4.0, "Parte 1");
+  host.SetTimeSelection(c.selecao.start, c.selecao.end);
+
+  Rodar();
+
+  EsperarFim();
+  ASSERT_EQ(renders_.size(), 1u);
+  EXPECT_EQ(renders_[0].limites, c.limites);
+  EXPECT_EQ(renders_[0].padrao, c.padrao);
+  EXPECT_EQ(renders_[0].selecao.start, c.selecaoNoRender.start);
+  EXPECT_EQ(renders_[0].selecao.end, c.selecaoNoRender.end);
+  EXPECT_EQ(Ler(Presets()), "\n" + Entrada(c.padrao, Desktop()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LimitesScript,
+    ::testing::Values(
+        CasoLimites{"regionsAndTimeSelection", true, {4.0, 6.0}, 3.0, "$region", {4.0, 6.0}},
+        CasoLimites{"timeSelection", false, {4.0, 6.0}, 1.0, "Show", {4.0, 6.0}},
+        CasoLimites{"emptyTimeSelection", false, {3.0, 3.0}, 1.0, "Show", {2.0, 9.0}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+std::string DataDeAgora() {
+  std::time_t agora = std::time(nullptr);
+  char texto[64];
+  std::strftime(texto, sizeof texto, "Gravacao_%Y-%m-%d_%Hh%M", std::localtime(&agora));
+  return texto;
+}
+
+TEST_F(ScriptRender, AProjectWithoutFileIsNamedByTheDateAndTimeOfTheRun) {
+  host.SetProjectPath("");
+  host.AddTrack().Item(0.0, 1.0);
+  const std::string antes = DataDeAgora();
+  Rodar();
+  const std::string depois = DataDeAgora();
+
+  EsperarFim();
+  ASSERT_EQ(renders_.size(), 1u);
+  const std::string nome = renders_[0].padrao;
+  EXPECT_TRUE(nome == antes || nome == depois) << nome;
+  EXPECT_EQ(Ler(Presets()), "\n" + Entrada(nome, Desktop()));
+}
+
+// A name that would be code if it were pasted into the script as it stands.
+struct CasoInjecao {
+  const char* nome;
+  const char* projeto;
+  const char* padrao;
+};
+
+class NomeComoCodigo : public ScriptRender, public ::testing::WithParamInterface<CasoInjecao> {};
+
+TEST_P(NomeComoCodigo, TheProjectNameReachesTheHostAsTextAndRunsNothing) {
+  host.SetProjectPath(GetParam().projeto);
+  host.SetTimeSelection(1.0, 2.0);
+  Rodar();
+  EsperarFim();
+  ASSERT_EQ(renders_.size(), 1u);
+  EXPECT_EQ(renders_[0].padrao, GetParam().padrao);
+  EXPECT_EQ(host.CommandIds().size(), 2u) << "only the script and the render ran";
+  EXPECT_EQ(host.MessageBoxes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NomeComoCodigo,
+    ::testing::Values(
+        CasoInjecao{"quote", "C:\\P\\x\" .. reaper.Main_OnCommand(99, 0) .. \".rpp",
+                    "x\" .. reaper.Main_OnCommand(99, 0) .. \""},
+        CasoInjecao{"lineBreak", "/p/a\nreaper.Main_OnCommand(98, 0)\nlocal b = \".rpp",
+                    "a\nreaper.Main_OnCommand(98, 0)\nlocal b = \""},
+        CasoInjecao{"longBrackets", "/p/]] reaper.ShowMessageBox(\"x\", \"y\", 0) --[[.rpp",
+                    "]] reaper.ShowMessageBox(\"x\", \"y\", 0) --[["},
+        CasoInjecao{"formatAndPattern", "/p/%s %d $region%.rpp", "%s %d $region%"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(ScriptRender, TheEntryIsReplacedAndTheUsersOtherPresetsKept) {
+  const std::string outroA =
+      "<RENDERPRESET Podcast 44100 1 0 0 0 0 0\n  AAAA\n>\n<RENDERPRESET2 Podcast\n  BBBB\n>\n"
+      "RENDERPRESET_EXT Podcast 0 0 0 0 0 0 0 0 0 0 0\n"
+      "RENDERPRESET_OUTPUT Podcast 0 0 1 0 0 $project 0 \"C:\\Out\" 0 0 \"\" 0\n";
+  const std::string outroB =
+      "<RENDERPRESET QUENDRA_PRE2 48000 2 0 1 9 0 0\n  CCCC\n>\n"
+      "RENDERPRESET_OUTPUT QUENDRA_PRE2 1 0 1 0 0 x 0 \"y\" 0 0 \"\" 0\n";
+  Escrever(Presets(), outroA + "\n" + Entrada("Antigo", "C:\\Velho\\Desktop") + outroB);
+  host.AddTrack().Item(0.0, 1.0);
+
+  Rodar();
+
+  EsperarFim();
+  EXPECT_EQ(Ler(Presets()), outroA + "\n" + outroB + "\n" + Entrada("Show", Desktop()));
+}
+
+TEST_F(ScriptRender, RunningTwiceLeavesOneEntryAndOneMoreBlankLine) {
+  Escrever(Presets(), "X\n");
+  host.AddTrack().Item(0.0, 1.0);
+  Rodar();
+  Rodar();
+  EXPECT_EQ(Ler(Presets()), "X\n\n\n" + Entrada("Show", Desktop()));
+  EXPECT_EQ(renders_.size(), 2u);
+}
+
+// The host may keep a preset's lines apart; only the entry's own lines go.
+TEST_F(ScriptRender, PresetsStoredBetweenTheEntrysLinesAreKept) {
+  const std::string antigo = Entrada("Antigo", "C:\\Velho");
+  const auto linha = [&](int n) {
+    std::size_t inicio = 0;
+    for (int k = 0; k < n; ++k) inicio = antigo.find('\n', inicio) + 1;
+    return antigo.substr(inicio, antigo.find('\n', inicio) + 1 - inicio);
+  };
+  const std::string blocoQ = linha(0) + linha(1) + linha(2);
+  const std::string bloco2Q = linha(3) + linha(4) + linha(5);
+  const std::string blocoA = "<RENDERPRESET A 44100 1 0 0 0 0 0\n  AAAA\n>\n";
+  const std::string bloco2A = "<RENDERPRESET2 A\n  BBBB\n>\n";
+  const std::string linhasA =
+      "RENDERPRESET_EXT A 0 0 0 0 0 0 0 0 0 0 0\n"
+      "RENDERPRESET_OUTPUT A 0 0 1 0 0 a 0 \"b\" 0 0 \"\" 0\n";
+  Escrever(Presets(), blocoQ + blocoA + bloco2Q + bloco2A + linha(6) + linhasA + linha(7));
+  host.AddTrack().Item(0.0, 1.0);
+
+  Rodar();
+
+  EXPECT_EQ(Ler(Presets()), blocoA + bloco2A + linhasA + "\n" + Entrada("Show", Desktop()));
+}
+
+TEST_F(ScriptRender, APresetFileThatCannotBeReadIsLeftAloneAndTheRenderGoesOn) {
+  const std::string doUsuario = "<RENDERPRESET Meu 44100 2 0 0 0 0 0\n  AAAA\n>\n";
+  Escrever(Presets(), doUsuario);
+  host.RefuseScriptFileOpen(Presets().string(), "r");
+  host.AddTrack().Item(0.0, 1.0);
+
+  Rodar();
+
+  EsperarFim();
+  EXPECT_EQ(Ler(Presets()), doUsuario);
+  EXPECT_EQ(host.CountCalls("sleep"), 0);
+  EXPECT_EQ(renders_.size(), 1u);
+  EsperarConclusao(Desktop());
+}
+
+struct CasoEscrita {
+  const char* nome;
+  int recusas;
+  int esperas;
+  bool entrada;
+};
+
+class EscritaPresets : public ScriptRender, public ::testing::WithParamInterface<CasoEscrita> {};
+
+TEST_P(EscritaPresets, TriesThreeTimesAndRendersEvenWithoutTheEntry) {
+  const CasoEscrita& c = GetParam();
+  Escrever(Presets(), "Y\n");
+  host.RefuseScriptFileOpen(Presets().string(), "w", c.recusas);
+  host.AddTrack().Item(0.0, 1.0);
+
+  Rodar();
+
+  EsperarFim();
+  EXPECT_EQ(Chamadas({"sleep"}), Textos(c.esperas, "sleep 0.1"));
+  EXPECT_EQ(Ler(Presets()), c.entrada ? "Y\n\n" + Entrada("Show", Desktop()) : "Y\n");
+  EXPECT_EQ(renders_.size(), 1u);
+  EsperarConclusao(Desktop());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EscritaPresets,
+                         ::testing::Values(CasoEscrita{"firstTry", 0, 0, true},
+                                           CasoEscrita{"secondTry", 1, 1, true},
+                                           CasoEscrita{"thirdTry", 2, 2, true},
+                                           CasoEscrita{"never", -1, 3, false}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoSistema {
+  const char* nome;
+  const char* os;
+  const char* presets;  // below HOME
+};
+
+class SistemaScript : public ScriptRender, public ::testing::WithParamInterface<CasoSistema> {};
+
+// Outside Windows the separator is a slash and the preset file sits below HOME.
+TEST_P(SistemaScript, FindsThePresetFileAndDesktopOfTheSystem) {
+  host.SetOS(GetParam().os);
+  const fs::path presets = home_ / GetParam().presets;
+  fs::create_directories(presets.parent_path());
+  host.AddTrack().Item(0.0, 1.0);
+
+  Rodar();
+
+  EsperarFim();
+  const std::string desktop = home_.string() + "/Desktop";
+  EXPECT_EQ(Ler(presets), "\n" + Entrada("Show", desktop));
+  EXPECT_FALSE(fs::exists(Presets()));
+  ASSERT_EQ(renders_.size(), 1u);
+  EXPECT_EQ(renders_[0].arquivo, desktop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SistemaScript,
+    ::testing::Values(
+        CasoSistema{"mac", "Mac", "Library/Application Support/REAPER/reaper-render.ini"},
+        CasoSistema{"other", "Other", ".config/REAPER/reaper-render.ini"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(ScriptRender, WithoutHomeTheUserProfileIsTheHome) {
+  const fs::path perfil = raiz_ / "perfil";
+  ambiente_.Definir("HOME", std::nullopt);
+  ambiente_.Definir("USERPROFILE", perfil.string());
+  host.AddTrack().Item(0.0, 1.0);
+  Rodar();
+  EsperarFim();
+  EsperarConclusao(perfil.string() + "\\Desktop");
+}
+
+struct CasoSemVariavel {
+  const char* nome;
+  std::vector<const char*> ausentes;
+};
+
+class SemVariavel : public ScriptRender, public ::testing::WithParamInterface<CasoSemVariavel> {};
+
+TEST_P(SemVariavel, TheScriptStopsBeforeItReadsOrChangesAnything) {
+  for (const char* variavel : GetParam().ausentes) ambiente_.Definir(variavel, std::nullopt);
+  host.AddTrack().Item(0.0, 1.0);
+  const Estado antes = Guardar();
+  Rodar();
+  EsperarParadaSemMudanca(antes);
+  EXPECT_EQ(host.Scripts().size(), 2u) << "unregistered all the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, SemVariavel,
+                         ::testing::Values(CasoSemVariavel{"noHome", {"HOME", "USERPROFILE"}},
+                                           CasoSemVariavel{"noAppData", {"APPDATA"}}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// Rendering a time selection from an endless start to 0 and calling it done
+// would report a failure as success.
+TEST_F(ScriptRender, AnEmptyProjectIsReportedAndNothingChanges) {
+  host.AddTrack();
+  host.AddMarker(1.0, "m");
+  host.SetTimeSelection(2.0, 2.0);
+  const Estado antes = Guardar();
+
+  Rodar();
+
+  EsperarFim();
+  ASSERT_EQ(host.MessageBoxes().size(), 1u);
+  EXPECT_EQ(host.MessageBoxes()[0].text, "Projeto vazio.");
+  EXPECT_EQ(host.MessageBoxes()[0].caption, "Lumora");
+  EXPECT_EQ(host.MessageBoxes()[0].type, 0);
+  EXPECT_TRUE(renders_.empty());
+  for (const char* chave : kSimples) EXPECT_EQ(host.ProjectInfo(chave), 1.0) << chave;
+  EXPECT_FALSE(fs::exists(Presets()));
+  EXPECT_EQ(Tudo(), antes.tudo);
+}
+
+// Values from the environment are read by the running script as text; they
+// can name another folder but cannot add a step to what the script does.
+TEST_F(ScriptRender, EnvironmentValuesAreOnlyPaths) {
+  const std::string home = home_.string() + "/h\"] ]] os.exit(1) --[[ %s $region \\";
+  ambiente_.Definir("HOME", home);
+  const fs::path temp = raiz_ / "t \"q\" %s $x ]] --";
+  fs::create_directories(temp);
+  ambiente_.Definir("TEMP", temp.string());
+  host.AddTrack().Item(0.0, 1.0);
+
+  Rodar();
+
+  EsperarFim();
+  EXPECT_EQ(host.Scripts()[0].path, CaminhoScript(temp));
+  EXPECT_FALSE(fs::exists(temp / "~lumora_desktop_temp.lua"));
+  const std::string desktop = home + "\\Desktop";
+  ASSERT_EQ(renders_.size(), 1u);
+  EXPECT_EQ(renders_[0].arquivo, desktop);
+  EXPECT_EQ(Ler(Presets()), "\n" + Entrada("Show", desktop));
+  EsperarConclusao(desktop);
+  EXPECT_EQ(host.CommandIds().size(), 2u);
+}
+
+#endif  // HOSTSIM_LUA
+
+}  // namespace

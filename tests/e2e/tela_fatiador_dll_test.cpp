@@ -1,0 +1,91 @@
+// The slicer screen of the shipped DLL: entered from the main page's button,
+// tuned with a preset and left with "VOLTAR", inside the simulated host.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+
+#include "hostsim/hostsim.h"
+#include "panel/bombear.h"
+
+namespace {
+
+using Entrada = int (*)(HINSTANCE, plugin_info*);
+
+TEST(TelaFatiadorDllTest, EntersTriesAPresetAndGoesBackWritingThePresets) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string pasta = std::string(temp) + "lumora-e2e-fatiador";
+  const std::string presets = pasta + "\\presets_fatiador.ini";
+  CreateDirectoryA(pasta.c_str(), nullptr);
+  DeleteFileA(presets.c_str());
+
+  hostsim::Host host;
+  host.SetResourcePath(pasta);
+  host.SetFaultHandler([](const std::string& f) { ADD_FAILURE() << "host fault: " << f; });
+  host.SetRegisterResult("command_id", 40777);
+  // A tone of 3 s with pauses of 80 ms at 1.0 s and 200 ms at 2.0 s.
+  constexpr int kTaxa = 8000;
+  PCM_source* fonte = host.MakeSource(kTaxa, 1, 3 * kTaxa, [](std::int64_t f, int) {
+    const double t = static_cast<double>(f) / kTaxa;
+    const bool pausa = (t >= 1.0 && t < 1.08) || (t >= 2.0 && t < 2.2);
+    return pausa ? 0.0f : static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * t));
+  });
+  host.AddTrack().Item(5.0, 3.0).Source(fonte).Selected();
+
+  HMODULE modulo = LoadLibraryA(LUMORA_DLL);
+  ASSERT_NE(modulo, nullptr) << "cannot load " << LUMORA_DLL;
+  auto entrada = reinterpret_cast<Entrada>(
+      reinterpret_cast<void*>(GetProcAddress(modulo, "ReaperPluginEntry")));
+  ASSERT_NE(entrada, nullptr);
+  ASSERT_EQ(host.Call("ReaperPluginEntry", [&] { return entrada(modulo, host.Record()); }), 1);
+  auto abrir = reinterpret_cast<void (*)()>(host.Registered("API_Lumora_AbrirPainel")->value);
+  host.Call("Lumora_AbrirPainel", abrir);
+  HWND painel = FindWindowA("LumoraPainelClass", "Lumora");
+  ASSERT_NE(painel, nullptr);
+
+  auto clicar = [&](int x, int y) {
+    SendMessageA(painel, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    UpdateWindow(painel);
+    SendMessageA(painel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(painel, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    UpdateWindow(painel);
+  };
+
+  clicar(84, 287);  // "AUTO FATIADOR"
+  EXPECT_EQ(host.UndoSteps(),
+            (std::vector<std::string>{"Fatiador Bounce Entrada", "Fatiador Preview"}));
+  EXPECT_EQ(host.Items(0).size(), 3u);  // 55 ms: both pauses
+  clicar(235, 47);                      // "P5": 100 ms, only the long pause
+  EXPECT_EQ(host.Items(0).size(), 2u);
+  EXPECT_EQ(host.UndoSteps().size(), 2u);
+  clicar(82, 261);  // "VOLTAR"
+  EXPECT_TRUE(host.UndoSteps().empty());
+  ASSERT_EQ(host.Items(0).size(), 1u);
+  EXPECT_EQ(host.Items(0)[0].Active()->source, fonte);
+  EXPECT_TRUE(host.Items(0)[0].selected);
+
+  std::ifstream in(presets);
+  std::ostringstream texto;
+  texto << in.rdbuf();
+  in.close();
+  EXPECT_EQ(texto.str(),
+            "LAST_USED=-45.00,100,true\nP1=-37.00,50,false\nP2=-40.00,55,true\n"
+            "P3=-30.00,60,true\nP4=-25.00,40,false\nP5=-45.00,100,true\nP6=-50.00,150,true\n");
+
+  DestroyWindow(painel);
+  BombearMensagens(0);
+  UnregisterClassA("LumoraPainelClass", GetModuleHandleA(nullptr));
+  FreeLibrary(modulo);
+  DeleteFileA(presets.c_str());
+  DeleteFileA((pasta + "\\lumora_extension_log.txt").c_str());
+  RemoveDirectoryA(pasta.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The host's script engine: registered scripts run as Lua inside their
+// action, host functions answer through the table `reaper` with out-pointers
+// as extra results, and file access follows the host's platform.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "core/api_host.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    folder_ = fs::temp_directory_path() /
+              ("hostsim_script_" + std::to_string(std::random_device()()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    HostTest::TearDown();
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // Writes the script, registers it, runs its action and unregisters it.
+  void Run(const std::string& code) {
+    const fs::path file = folder_ / "script.lua";
+    std::ofstream(file) << code;
+    const int id = AddRemoveReaScript(true, 0, file.string().c_str(), true);
+    ASSERT_NE(id, 0);
+    Main_OnCommand(id, 0);
+    AddRemoveReaScript(false, 0, file.string().c_str(), true);
+  }
+
+  static std::string Read(const fs::path& file) {
+    std::ifstream f(file);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+
+  fs::path folder_;
+};
+
+#if HOSTSIM_LUA
+
+TEST_F(ScriptTest, OutPointersBecomeExtraResults) {
+  host.AddMarker(1.0);
+  host.AddRegion(2.0, 3.0);
+  host.AddRegion(4.0, 5.0);
+  host.SetTimeSelection(1.5, 2.5);
+  host.SetProjectInfoString("RENDER_FILE", "C:\\Out");
+  host.AddTrack().Item(6.0, 0.5);
+
+  Run(R"(
+    local total, markers, regions = reaper.CountProjectMarkers(0)
+    reaper.GetSetProjectInfo(0, "COUNTS", total * 100 + markers * 10 + regions, true)
+    local s, e = reaper.GetSet_LoopTimeRange(false, false, 0, 0, false)
+    reaper.GetSet_LoopTimeRange(true, true, s + 1, e + 1, false)
+    local ok, file = reaper.GetSetProjectInfo_String(0, "RENDER_FILE", "", false)
+    reaper.GetSetProjectInfo_String(0, "COPY", tostring(ok) .. " " .. file, true)
+    local item = reaper.GetMediaItem(0, reaper.CountMediaItems(0) - 1)
+    reaper.GetSetProjectInfo(0, "POS", reaper.GetMediaItemInfo_Value(item, "D_POSITION"), true)
+    reaper.GetSetProjectInfo(0, "NONE", reaper.GetMediaItem(0, 5) == nil and 1 or 0, true)
+    reaper.GetSetProjectInfo_String(0, "OS", reaper.GetOS(), true)
+  )");
+
+  ASSERT_EQ(host.ScriptRuns().size(), 1u);
+  EXPECT_TRUE(host.ScriptRuns()[0].ended) << host.ScriptRuns()[0].error;
+  EXPECT_EQ(host.ProjectInfo("COUNTS"), 312.0);
+  EXPECT_EQ(host.Loop().start, 2.5);
+  EXPECT_EQ(host.Loop().end, 3.5);
+  EXPECT_EQ(host.ProjectInfoString("COPY"), "true C:\\Out");
+  EXPECT_EQ(host.ProjectInfo("POS"), 6.0);
+  EXPECT_EQ(host.ProjectInfo("NONE"), 1.0);
+  EXPECT_EQ(host.ProjectInfoString("OS"), "Win64");
+}
+
+TEST_F(ScriptTest, ActionsMessagesAndWaitsAreTheHostsAndRecorded) {
+  int renders = 0;
+  host.OnCommand(41824, [&](hostsim::Host&) { ++renders; });
+  host.AnswerMessageBox(6);
+  Run(R"(
+    reaper.Main_OnCommand(41824, 0)
+    reaper.sleep(0.25)
+    local answer = reaper.ShowMessageBox("Texto", "Titulo", 4)
+    reaper.GetSetProjectInfo(0, "ANSWER", answer, true)
+  )");
+  EXPECT_EQ(renders, 1);
+  ASSERT_EQ(host.MessageBoxes().size(), 1u);
+  EXPECT_EQ(host.MessageBoxes()[0].caption, "Titulo");
+  EXPECT_EQ(host.ProjectInfo("ANSWER"), 6.0);
+  auto sleep = std::find_if(host.CallLog().begin(), host.CallLog().end(),
+                            [](const hostsim::CallRecord& c) { return c.name == "sleep"; });
+  ASSERT_NE(sleep, host.CallLog().end());
+  EXPECT_EQ(sleep->detail, "0.25");
+}
+
+TEST_F(ScriptTest, AnErrorStopsTheScriptAndIsRecordedNotFaulted) {
+  Run(R"(
+    reaper.GetSetProjectInfo(0, "BEFORE", 1, true)
+    local x = nil .. "y"
+    reaper.GetSetProjectInfo(0, "AFTER", 1, true)
+  )");
+  ASSERT_EQ(host.ScriptRuns().size(), 1u);
+  EXPECT_TRUE(host.ScriptRuns()[0].ran);
+  EXPECT_FALSE(host.ScriptRuns()[0].ended);
+  EXPECT_NE(host.ScriptRuns()[0].error.find("concatenate"), std::string::npos)
+      << host.ScriptRuns()[0].error;
+  EXPECT_EQ(host.ProjectInfo("BEFORE"), 1.0);
+  EXPECT_EQ(host.ProjectInfo("AFTER"), 0.0);
+  EXPECT_TRUE(host.Faults().empty());
+}
+
+TEST_F(ScriptTest, AMissingFileIsRecordedAsNotRun) {
+  const int id = AddRemoveReaScript(true, 0, (folder_ / "none.lua").string().c_str(), true);
+  Main_OnCommand(id, 0);
+  ASSERT_EQ(host.ScriptRuns().size(), 1u);
+  EXPECT_FALSE(host.ScriptRuns()[0].ran);
+  EXPECT_FALSE(host.ScriptRuns()[0].error.empty());
+}
+
+// The module hands a Windows host backslash paths.
+TEST_F(ScriptTest, OnWindowsTheSeparatorIsABackslashAndFilesTakeBackslashPaths) {
+  const std::string windows = folder_.string() + "\\out.txt";
+  Run("local f = assert(io.open([[" + windows + "]], 'w'))\n"
+      "f:write(package.config:sub(1, 1))\nf:close()\n");
+  EXPECT_EQ(Read(folder_ / "out.txt"), "\\");
+
+  host.SetOS("Other");
+  Run("local f = assert(io.open([[" + (folder_ / "other.txt").string() + "]], 'w'))\n"
+      "f:write(package.config:sub(1, 1))\nf:close()\n");
+  EXPECT_EQ(Read(folder_ / "other.txt"), "/");
+}
+
+TEST_F(ScriptTest, ARefusedOpenAnswersLikeAHeldFileForAsManyTimesAsAsked) {
+  const fs::path file = folder_ / "held.txt";
+  std::ofstream(file) << "content";
+  host.RefuseScriptFileOpen(file.string(), "w", 2);
+  Run("local p = [[" + file.string() + "]]\n"
+      "local results = {}\n"
+      "for i = 1, 3 do\n"
+      "  local f, message, code = io.open(p, 'w')\n"
+      "  results[#results + 1] = f and 'open' or (message:match('Permission denied') and code)\n"
+      "  if f then f:write('new') f:close() end\n"
+      "end\n"
+      "local r = io.open(p, 'r')\n"
+      "results[#results + 1] = r:read('a')\n"
+      "r:close()\n"
+      "reaper.GetSetProjectInfo_String(0, 'RESULTS', table.concat(results, ' '), true)\n");
+  EXPECT_TRUE(host.ScriptRuns().back().ended) << host.ScriptRuns().back().error;
+  EXPECT_EQ(host.ProjectInfoString("RESULTS"), "13 13 open new");
+}
+
+#else
+
+TEST_F(ScriptTest, WithoutAnEngineAScriptIsRecordedAsNotRun) {
+  EXPECT_FALSE(hostsim::Host::HasScriptEngine());
+  Run("reaper.GetSetProjectInfo(0, 'X', 1, true)");
+  ASSERT_EQ(host.ScriptRuns().size(), 1u);
+  EXPECT_FALSE(host.ScriptRuns()[0].ran);
+  EXPECT_EQ(host.ProjectInfo("X"), 0.0);
+}
+
+#endif
+
+TEST_F(ScriptTest, AHandlerPlaysTheEngineInstead) {
+  std::string seen;
+  host.OnScriptRun([&](hostsim::Host&, const std::string& path) { seen = path; });
+  Run("reaper.GetSetProjectInfo(0, 'X', 1, true)");
+  EXPECT_EQ(seen, (folder_ / "script.lua").string());
+  EXPECT_TRUE(host.ScriptRuns().empty());
+  EXPECT_EQ(host.ProjectInfo("X"), 0.0);
+}
+
+}  // namespace
