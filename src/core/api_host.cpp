@@ -10,11 +10,18 @@ const EntradaApiHost TabelaApiHost[] = {
 };
 #undef LUMORA_ENTRADA_TABELA
 
+namespace {
+bool TabelaCompleta = false;
+}
+
+bool ApiHostCompleta() { return TabelaCompleta; }
+
 int CarregarApiHost(void* (*lookup)(const char* nome)) {
   int faltando = 0;
   for (const EntradaApiHost* e = TabelaApiHost; e->slot != nullptr || e->nome != nullptr; ++e) {
     *e->slot = lookup(e->nome);
     if (*e->slot == nullptr) ++faltando;
   }
+  TabelaCompleta = faltando == 0;
   return faltando;
 }

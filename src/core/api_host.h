@@ -18,3 +18,8 @@ extern const EntradaApiHost TabelaApiHost[];
 
 // Looks every name up, also after a miss; returns how many the host lacks.
 int CarregarApiHost(void* (*lookup)(const char* nome));
+
+// True once a lookup bound every slot. The exported functions can be called
+// by anyone who loads the DLL, before or without a successful load; with an
+// unbound slot they must do nothing rather than call through a null pointer.
+bool ApiHostCompleta();

@@ -91,6 +91,9 @@ void MostrarPainel(HWND dono) {
   }
 }
 
-LUMORA_EXPORT void Lumora_AbrirPainel() { MostrarPainel(GetMainHwnd()); }
+LUMORA_EXPORT void Lumora_AbrirPainel() {
+  if (!ApiHostCompleta()) return;
+  MostrarPainel(GetMainHwnd());
+}
 
 LUMORA_EXPORT double Lumora_Teste(double a, double b) { return a + b; }

@@ -260,6 +260,7 @@ bool CompararPosicaoItem(MediaItem* a, MediaItem* b) {
 }
 
 LUMORA_EXPORT bool Lumora_AutoSplit(bool fecharLacunas, int blocoMs, double thresholdDb) {
+  if (!ApiHostCompleta()) return false;
   const double amplitudePiso = std::pow(10.0, thresholdDb / 20.0);
   const double silencioMinimoSeg = (blocoMs > 0 ? blocoMs : kBlocoMsPadrao) / 1000.0;
 

@@ -212,6 +212,20 @@ TEST_F(EntradaTest, AbrirPainelOpensWithoutALogLine) {
   EXPECT_EQ(LinhasLog().size(), 1u);
 }
 
+TEST_F(EntradaTest, ExportsCalledWithoutALoadDoNothing) {
+  // A refused load leaves GetMainHwnd unbound: the exports, callable by anyone
+  // holding the DLL, must not call through it.
+  host_.Lack("GetMainHwnd");
+  ASSERT_EQ(Carregar(), 0);
+  host_.Call("Lumora_AbrirPainel", [] { Lumora_AbrirPainel(); });
+  EXPECT_TRUE(AberturasPainel.empty());
+  host_.AddTrack().Item(0.0, 1.0).Selected();
+  host_.ClearCalls();
+  EXPECT_FALSE(host_.Call("Lumora_AutoSplit", [] { return Lumora_AutoSplit(true, 55, -37.0); }));
+  EXPECT_TRUE(host_.Calls().empty());
+  EXPECT_TRUE(host_.MessageBoxes().empty());
+}
+
 TEST_F(EntradaTest, ToggleStateFollowsThePanel) {
   host_.SetRegisterResult("command_id", 41000);
   ASSERT_EQ(Carregar(), 1);
