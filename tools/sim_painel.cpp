@@ -62,18 +62,6 @@ bool LerOpcoes(int argc, char** argv, OpcoesPainel& o) {
   return !o.dll.empty() && !o.png.empty();
 }
 
-void Bombear(int ms) {
-  const DWORD fim = GetTickCount() + static_cast<DWORD>(ms);
-  do {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  } while (static_cast<LONG>(fim - GetTickCount()) > 0);
-}
-
 // The panel this process opened; another program's panel may share the desktop.
 HWND PainelDestaThread() {
   HWND painel = nullptr;
@@ -185,7 +173,7 @@ int ComandoPainel(int argc, char** argv) {
       SendMessageA(painel, WM_LBUTTONUP, 0, ponto);
       KillTimer(nullptr, fechaMenu);
     }
-    Bombear(20);
+    hostsim::PumpMessages(20);
   }
   InvalidateRect(painel, nullptr, FALSE);
   UpdateWindow(painel);

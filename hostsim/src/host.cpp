@@ -519,3 +519,17 @@ void Host::Check(const char* what, const Balance& before) {
 }
 
 }  // namespace hostsim
+
+#ifdef _WIN32
+void hostsim::PumpMessages(int ms) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+  do {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (ms > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+#endif

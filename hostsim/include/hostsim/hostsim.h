@@ -387,4 +387,11 @@ class Host {
 // The load record's function lookup, answered from the current host.
 void* GetFunc(const char* name);
 
+#ifdef _WIN32
+// The host's message loop, run for `ms` milliseconds (at least one sweep of
+// the queue), so the module's windows get their timers and repaints as they
+// would inside the host.
+void PumpMessages(int ms);
+#endif
+
 }  // namespace hostsim
