@@ -9,12 +9,15 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "api.h"
 #include "model.h"
+#include "vararg.h"
 
 namespace hostsim::detail {
 
@@ -205,11 +208,73 @@ const luaL_Reg kReaper[] = {
     {nullptr, nullptr},
 };
 
+// An extension's API function, called from a script as the host calls it:
+// through its vararg pointer (vararg.cpp). Upvalues: that pointer, and the
+// type codes of its definition, the result's first. The documentation does not
+// say how the host converts a missing or mistyped argument, so this host
+// refuses one with an error rather than guess.
+int ScriptFunctionL(lua_State* L) {
+  void* vararg = lua_touserdata(L, lua_upvalueindex(1));
+  std::size_t length = 0;
+  const char* codes = lua_tolstring(L, lua_upvalueindex(2), &length);
+  const int count = static_cast<int>(length) - 1;
+  lua_settop(L, count);  // extra arguments are dropped, missing ones are nil
+  // Arguments, the convention's doubles and the argument list, owned by Lua.
+  const std::size_t room = sizeof(double) * (2 * count + 1) + sizeof(void*) * (count + 1);
+  auto* args = static_cast<double*>(lua_newuserdatauv(L, room, 0));
+  for (int i = 0; i < count; ++i) {
+    const int index = i + 1;
+    switch (codes[i + 1]) {
+      case 'd':
+        args[i] = luaL_checknumber(L, index);
+        break;
+      case 'b':
+        luaL_checktype(L, index, LUA_TBOOLEAN);
+        args[i] = lua_toboolean(L, index) ? 1.0 : 0.0;
+        break;
+      case 'i': {
+        const lua_Integer value = luaL_checkinteger(L, index);
+        luaL_argcheck(L, value >= INT_MIN && value <= INT_MAX, index, "out of the int range");
+        args[i] = static_cast<double>(value);
+        break;
+      }
+      default:
+        return luaL_error(L, "argument %d: a type the simulated host does not model", index);
+    }
+  }
+  if (codes[0] == '?') return luaL_error(L, "a result type the simulated host does not model");
+  double* doubles = args + count;
+  void** arglist = reinterpret_cast<void**>(doubles + count + 1);
+  const double result = CallVararg(vararg, codes[0], codes + 1, count, args, doubles, arglist);
+  switch (codes[0]) {
+    case 'd': lua_pushnumber(L, result); return 1;
+    case 'b': lua_pushboolean(L, result != 0.0); return 1;
+    case 'i': lua_pushinteger(L, static_cast<lua_Integer>(result)); return 1;
+    default: return 0;
+  }
+}
+
+// Adds the extension functions reachable from scripts to the table on top.
+void AddScriptFunctions(lua_State* L, const std::vector<ScriptFunction>& functions) {
+  for (const ScriptFunction& f : functions) {
+    lua_pushlightuserdata(L, f.vararg);
+    luaL_Buffer codes;
+    luaL_buffinit(L, &codes);
+    luaL_addchar(&codes, VarargCode(f.returnType));
+    for (const std::string& type : f.argTypes) luaL_addchar(&codes, VarargCode(type));
+    luaL_pushresult(&codes);
+    lua_pushcclosure(L, ScriptFunctionL, 2);
+    lua_setfield(L, -2, f.name.c_str());
+  }
+}
+
 // Runs protected, so running out of memory while setting up is an error of
-// the run, not an abort.
+// the run, not an abort. Its argument: the extension functions for `reaper`.
 int Setup(lua_State* L) {
+  const auto* functions = static_cast<const std::vector<ScriptFunction>*>(lua_touserdata(L, 1));
   luaL_openlibs(L);
   luaL_newlib(L, kReaper);
+  AddScriptFunctions(L, *functions);
   lua_setglobal(L, "reaper");
   // A script on Windows finds the directory separator here.
   if (WindowsHost(S())) {
@@ -253,6 +318,7 @@ void RunLuaScript(State& s, const std::string& path) {
   bool ran = false;
   bool ended = false;
 
+  const std::vector<ScriptFunction> functions = s.host->ScriptFunctions();
   lua_State* L = luaL_newstate();
   if (L == nullptr) {
     s.scriptRuns[run].error = "no memory for a Lua state";
@@ -261,7 +327,8 @@ void RunLuaScript(State& s, const std::string& path) {
   lua_pushcfunction(L, Traceback);
   const int handler = lua_gettop(L);
   lua_pushcfunction(L, Setup);
-  if (lua_pcall(L, 0, 0, handler) != LUA_OK ||
+  lua_pushlightuserdata(L, const_cast<std::vector<ScriptFunction>*>(&functions));
+  if (lua_pcall(L, 1, 0, handler) != LUA_OK ||
       luaL_loadfile(L, LocalPath(path).c_str()) != LUA_OK) {
     error = ErrorText(L);
   } else {

@@ -1,5 +1,6 @@
 #include "core/entrada.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 
@@ -31,6 +32,34 @@ void* ComoPonteiro(F* funcao) {
   return reinterpret_cast<void*>(funcao);
 }
 
+// The host's scripts call an API function through a second entry that takes
+// its arguments as a list: integers and bools as pointer-sized values, doubles
+// by the address of a double, and a double result written into the room the
+// host counts after the arguments, the list's last slot. The host may leave a
+// double's address null; it then reads as 0, as in public extensions' wrappers.
+int Inteiro(void* valor) { return static_cast<int>(reinterpret_cast<std::intptr_t>(valor)); }
+bool Logico(void* valor) { return valor != nullptr; }
+double Numero(void* valor) { return valor ? *static_cast<const double*>(valor) : 0.0; }
+void* ComoValor(bool valor) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(valor)); }
+
+void* VarargTeste(void** argumentos, int quantos) {
+  if (argumentos == nullptr || quantos < 3) return nullptr;
+  auto* resultado = static_cast<double*>(argumentos[quantos - 1]);
+  if (resultado) *resultado = Lumora_Teste(Numero(argumentos[0]), Numero(argumentos[1]));
+  return resultado;
+}
+
+void* VarargAutoSplit(void** argumentos, int quantos) {
+  if (argumentos == nullptr || quantos < 3) return ComoValor(false);
+  return ComoValor(Lumora_AutoSplit(Logico(argumentos[0]), Inteiro(argumentos[1]),
+                                    Numero(argumentos[2])));
+}
+
+void* VarargAbrirPainel(void**, int) {
+  Lumora_AbrirPainel();
+  return nullptr;
+}
+
 }  // namespace
 
 LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
@@ -51,6 +80,11 @@ LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
     registrar("gaccel", &RegistroAtalhoPainel);
     registrar("hookcommand2", ComoPonteiro(&HookCommand2Proc));
     registrar("toggleaction", ComoPonteiro(&ToggleActionProc));
+    // Without these the functions exist for other extensions but not in the
+    // scripts' `reaper` table. A host that refuses one only loses that.
+    registrar("APIvararg_Lumora_Teste", ComoPonteiro(&VarargTeste));
+    registrar("APIvararg_Lumora_AutoSplit", ComoPonteiro(&VarargAutoSplit));
+    registrar("APIvararg_Lumora_AbrirPainel", ComoPonteiro(&VarargAbrirPainel));
 
     const char* pasta = GetResourcePath();
     CaminhoRecursos = pasta ? pasta : "";

@@ -12,6 +12,7 @@
 
 #include "core/api_host.h"
 #include "hostsim/hostsim.h"
+#include "support/item_com_silencio.h"
 #include "painel_falso.h"
 #include "slicer/fatiador.h"
 
@@ -49,6 +50,29 @@ class EntradaTest : public ::testing::Test {
     static const std::regex formato(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] (.*)$)");
     std::smatch m;
     return std::regex_match(linha, m, formato) ? m[1].str() : "<malformed: " + linha + ">";
+  }
+
+  // Runs `codigo` as a registered script under the host's balance checks;
+  // answers the engine's error, if any.
+  std::string Rodar(const std::string& codigo) {
+    const fs::path arquivo = pasta_ / "script.lua";
+    std::ofstream(arquivo) << codigo;
+    host_.Call("script", [&] {
+      const int id = AddRemoveReaScript(true, 0, arquivo.string().c_str(), true);
+      Main_OnCommand(id, 0);
+      AddRemoveReaScript(false, 0, arquivo.string().c_str(), true);
+    });
+    if (host_.ScriptRuns().empty()) return "not run";
+    const hostsim::ScriptRun& r = host_.ScriptRuns().back();
+    return r.ended ? "" : "error: " + r.error;
+  }
+
+  // What the script reported with a message box captioned "resultado".
+  std::string Resultado() const {
+    for (const auto& m : host_.MessageBoxes()) {
+      if (m.caption == "resultado") return m.text;
+    }
+    return "<no result>";
   }
 
   hostsim::Host host_;
@@ -113,7 +137,7 @@ TEST(CarregarApiHostTest, LooksUpEveryNameInTableOrderAndCountsMisses) {
   EXPECT_EQ(GetOS, nullptr);
 }
 
-TEST_F(EntradaTest, RegistersTheTenKeysInOrder) {
+TEST_F(EntradaTest, RegistersTheTenKeysInOrderThenTheScriptEntries) {
   host_.SetRegisterResult("command_id", 0x12345);
   ASSERT_EQ(Carregar(), 1);
   const auto& r = host_.Registrations();
@@ -123,8 +147,9 @@ TEST_F(EntradaTest, RegistersTheTenKeysInOrder) {
                         "API_Lumora_Teste", "APIdef_Lumora_Teste", "API_Lumora_AutoSplit",
                         "APIdef_Lumora_AutoSplit", "API_Lumora_AbrirPainel",
                         "APIdef_Lumora_AbrirPainel", "command_id", "gaccel", "hookcommand2",
-                        "toggleaction"}));
-  ASSERT_EQ(r.size(), 10u);
+                        "toggleaction", "APIvararg_Lumora_Teste", "APIvararg_Lumora_AutoSplit",
+                        "APIvararg_Lumora_AbrirPainel"}));
+  ASSERT_EQ(r.size(), 13u);
   EXPECT_EQ(r[0].value, reinterpret_cast<void*>(&Lumora_Teste));
   EXPECT_EQ(r[2].value, reinterpret_cast<void*>(&Lumora_AutoSplit));
   EXPECT_EQ(r[4].value, reinterpret_cast<void*>(&Lumora_AbrirPainel));
@@ -168,6 +193,65 @@ TEST_F(EntradaTest, LoadLineCarriesTheRegistrationResults) {
             "Extensao carregada. Teste(API=1,def=0) AutoSplit(API=7,def=-1) "
             "AbrirPainel(API=3,def=4) Action=40123");
 }
+
+TEST_F(EntradaTest, RefusedScriptEntriesLeaveTheLoadAndItsLineAsTheyWere) {
+  for (const char* nome : {"Teste", "AutoSplit", "AbrirPainel"}) {
+    host_.SetRegisterResult(std::string("APIvararg_Lumora_") + nome, 0);
+  }
+  ASSERT_EQ(Carregar(), 1);
+  auto linhas = LinhasLog();
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(Mensagem(linhas[0]),
+            "Extensao carregada. Teste(API=1,def=1) AutoSplit(API=1,def=1) "
+            "AbrirPainel(API=1,def=1) Action=55000");
+  EXPECT_TRUE(host_.ScriptFunctions().empty());
+}
+
+#if HOSTSIM_LUA
+
+TEST_F(EntradaTest, ScriptsCallTheTestFunction) {
+  ASSERT_EQ(Carregar(), 1);
+  EXPECT_EQ(Rodar(R"(reaper.ShowMessageBox(string.format("%.17g", reaper.Lumora_Teste(1.5, 2.25)),
+                                          "resultado", 0))"),
+            "");
+  EXPECT_EQ(Resultado(), "3.75");
+}
+
+TEST_F(EntradaTest, ScriptsSliceExactlyAsTheCCall) {
+  ASSERT_EQ(Carregar(), 1);
+  ItemComSilencio(host_);
+  EXPECT_EQ(Rodar(R"(reaper.ShowMessageBox(tostring(reaper.Lumora_AutoSplit(true, 55, -37)),
+                                          "resultado", 0))"),
+            "");
+  EXPECT_EQ(Resultado(), "true");
+  const auto porScript = Pecas(host_);
+  ASSERT_EQ(porScript.size(), 2u);
+
+  // The same project in a host of its own, sliced by the C call.
+  hostsim::Host outro;
+  outro.SetResourcePath(pasta_.string());
+  outro.SetFaultHandler([](const std::string& f) { ADD_FAILURE() << "host fault: " << f; });
+  ASSERT_EQ(outro.Call("ReaperPluginEntry", [&] { return ReaperPluginEntry(nullptr, outro.Record()); }),
+            1);
+  ItemComSilencio(outro);
+  EXPECT_TRUE(outro.Call("Lumora_AutoSplit", [] { return Lumora_AutoSplit(true, 55, -37.0); }));
+  EXPECT_EQ(Pecas(outro), porScript);
+  EXPECT_EQ(outro.UndoSteps(), host_.UndoSteps());
+}
+
+TEST_F(EntradaTest, ScriptsOpenThePanel) {
+  host_.SetMainHwnd(reinterpret_cast<HWND>(0x77));
+  ASSERT_EQ(Carregar(), 1);
+  EXPECT_EQ(Rodar(R"(reaper.ShowMessageBox(tostring(select("#", reaper.Lumora_AbrirPainel())),
+                                          "resultado", 0))"),
+            "");
+  EXPECT_EQ(Resultado(), "0");
+  ASSERT_EQ(AberturasPainel.size(), 1u);
+  EXPECT_EQ(AberturasPainel[0].dono, reinterpret_cast<HWND>(0x77));
+  EXPECT_EQ(AberturasPainel[0].pasta, pasta_.string());
+}
+
+#endif
 
 TEST_F(EntradaTest, LogAppendsAndAnUnwritableFolderIsPassedOver) {
   ASSERT_EQ(Carregar(), 1);

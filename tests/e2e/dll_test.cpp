@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hostsim/hostsim.h"
+#include "support/item_com_silencio.h"
 
 namespace {
 
@@ -78,7 +79,11 @@ TEST_F(DllTest, RefusesAnotherInterfaceVersionOrAMissingFunction) {
 TEST_F(DllTest, LoadsRegistersAndLogsIntoTheResourceFolder) {
   host_.SetRegisterResult("command_id", 40777);
   ASSERT_EQ(Carregar(), 1);
-  EXPECT_EQ(host_.Registrations().size(), 10u);
+  ASSERT_EQ(host_.Registrations().size(), 13u);
+  EXPECT_EQ(host_.Registrations()[9].key, "toggleaction");
+  EXPECT_EQ(host_.Registrations()[10].key, "APIvararg_Lumora_Teste");
+  EXPECT_EQ(host_.Registrations()[11].key, "APIvararg_Lumora_AutoSplit");
+  EXPECT_EQ(host_.Registrations()[12].key, "APIvararg_Lumora_AbrirPainel");
   auto linhas = LinhasLog();
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_NE(linhas[0].find("] Extensao carregada. Teste(API=1,def=1) AutoSplit(API=1,def=1) "
@@ -101,6 +106,43 @@ TEST_F(DllTest, ApiFunctionsAnswerThroughTheRegistryAndTheExports) {
   ASSERT_NE(abrir, nullptr);
   host_.Call("Lumora_AbrirPainel", abrir);
   EXPECT_EQ(LinhasLog().size(), 1u);
+}
+
+// The host's scripts reach the functions only through their vararg pointers.
+TEST_F(DllTest, ScriptsReachTheApiFunctionsThroughTheVarargPointers) {
+  ASSERT_EQ(Carregar(), 1);
+  std::vector<std::string> nomes;
+  for (const auto& f : host_.ScriptFunctions()) nomes.push_back(f.name);
+  EXPECT_EQ(nomes, (std::vector<std::string>{"Lumora_AbrirPainel", "Lumora_AutoSplit",
+                                             "Lumora_Teste"}));
+  EXPECT_EQ(host_.CallScriptFunction("Lumora_Teste", {1.5, 2.25}), 3.75);
+
+  host_.Call("Lumora_AbrirPainel", [&] { host_.CallScriptFunction("Lumora_AbrirPainel", {}); });
+  EXPECT_NE(FindWindowA("LumoraPainelClass", nullptr), nullptr);
+  EXPECT_EQ(LinhasLog().size(), 1u);
+}
+
+TEST_F(DllTest, AScriptSlicesExactlyAsTheCCall) {
+  ASSERT_EQ(Carregar(), 1);
+  ItemComSilencio(host_);
+  EXPECT_EQ(host_.Call("Lumora_AutoSplit",
+                       [&] { return host_.CallScriptFunction("Lumora_AutoSplit", {1, 55, -37}); }),
+            1.0);
+  const auto porScript = Pecas(host_);
+  ASSERT_EQ(porScript.size(), 2u);
+
+  // The same project in a host of its own, sliced by the exported C function.
+  hostsim::Host outro;
+  outro.SetResourcePath(pasta_);
+  outro.SetFaultHandler([](const std::string& f) { ADD_FAILURE() << "host fault: " << f; });
+  ASSERT_EQ(outro.Call("ReaperPluginEntry", [&] { return entrada_(modulo_, outro.Record()); }), 1);
+  ItemComSilencio(outro);
+  auto autoSplit = reinterpret_cast<bool (*)(bool, int, double)>(
+      reinterpret_cast<void*>(GetProcAddress(modulo_, "Lumora_AutoSplit")));
+  ASSERT_NE(autoSplit, nullptr);
+  EXPECT_TRUE(outro.Call("Lumora_AutoSplit", [&] { return autoSplit(true, 55, -37.0); }));
+  EXPECT_EQ(Pecas(outro), porScript);
+  EXPECT_EQ(outro.UndoSteps(), host_.UndoSteps());
 }
 
 TEST_F(DllTest, ActionHookAndToggleAnswerOnlyForTheAction) {

@@ -37,6 +37,11 @@
 //   process environment. A script that stops with an error is recorded in
 //   ScriptRuns, as the host would show it; it is no fault. The win64 build has
 //   no engine and only records that the script was not run.
+// - An extension's API function is in `reaper` only when it is registered with
+//   "API_", "APIdef_" and "APIvararg_"; a script calls it through the vararg
+//   pointer with the arguments marshalled by the definition's types (the SDK's
+//   notes on "APIvararg_"). Bool, int and double arguments and results are
+//   modelled; a missing or mistyped argument stops the script with an error.
 // - Toggle states not set answer 0; unknown property keys answer 0 (false on
 //   set) and are marked "(unknown key)" in the call log.
 #pragma once
@@ -170,6 +175,14 @@ struct ScriptRun {
   bool ran = false;    // an engine loaded and started it
   bool ended = false;  // it ran to its end without an error
   std::string error;   // the engine's message when it did not
+};
+
+// An API function as the host's scripts reach it.
+struct ScriptFunction {
+  std::string name;
+  std::string returnType;             // the definition's first field
+  std::vector<std::string> argTypes;  // its second, split at commas
+  void* vararg = nullptr;             // void* (*)(void** arglist, int numparms)
 };
 
 struct CallRecord {
@@ -338,6 +351,14 @@ class Host {
   // always), with "Permission denied" and code 13, as for a file that another
   // program holds.
   void RefuseScriptFileOpen(const std::string& path, const std::string& modes, int times = -1);
+  // The functions registered with "API_", "APIdef_" and "APIvararg_", each
+  // accepted (result not 0), by name: what the script engine puts in `reaper`.
+  std::vector<ScriptFunction> ScriptFunctions() const;
+  // Calls one as a script does: through its vararg pointer, the arguments
+  // marshalled by its definition's types. Bools and ints are given as whole
+  // numbers; the result comes back as a number (a bool as 0 or 1, void as 0).
+  // A function out of scripts' reach or arguments that do not fit are a fault.
+  double CallScriptFunction(const std::string& name, const std::vector<double>& args);
   std::vector<std::string> Calls() const;        // host function names in order
   const std::vector<CallRecord>& CallLog() const;
   int CountCalls(const std::string& name) const;
