@@ -52,6 +52,12 @@ class EntradaTest : public ::testing::Test {
     return std::regex_match(linha, m, formato) ? m[1].str() : "<malformed: " + linha + ">";
   }
 
+  // The message of the log's only line.
+  std::string UnicaMensagem() const {
+    const auto linhas = LinhasLog();
+    return linhas.size() == 1 ? Mensagem(linhas[0]) : std::to_string(linhas.size()) + " lines";
+  }
+
   // Runs `codigo` as a registered script under the host's balance checks;
   // answers the engine's error, if any.
   std::string Rodar(const std::string& codigo) {
@@ -187,9 +193,7 @@ TEST_F(EntradaTest, LoadLineCarriesTheRegistrationResults) {
   host_.SetRegisterResult("APIdef_Lumora_AbrirPainel", 4);
   host_.SetRegisterResult("command_id", 40123);
   ASSERT_EQ(Carregar(), 1);
-  auto linhas = LinhasLog();
-  ASSERT_EQ(linhas.size(), 1u);
-  EXPECT_EQ(Mensagem(linhas[0]),
+  EXPECT_EQ(UnicaMensagem(),
             "Extensao carregada. Teste(API=1,def=0) AutoSplit(API=7,def=-1) "
             "AbrirPainel(API=3,def=4) Action=40123");
 }
@@ -199,9 +203,7 @@ TEST_F(EntradaTest, RefusedScriptEntriesLeaveTheLoadAndItsLineAsTheyWere) {
     host_.SetRegisterResult(std::string("APIvararg_Lumora_") + nome, 0);
   }
   ASSERT_EQ(Carregar(), 1);
-  auto linhas = LinhasLog();
-  ASSERT_EQ(linhas.size(), 1u);
-  EXPECT_EQ(Mensagem(linhas[0]),
+  EXPECT_EQ(UnicaMensagem(),
             "Extensao carregada. Teste(API=1,def=1) AutoSplit(API=1,def=1) "
             "AbrirPainel(API=1,def=1) Action=55000");
   EXPECT_TRUE(host_.ScriptFunctions().empty());
