@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "hostsim/files.h"
 #include "model.h"
 
 namespace hostsim::api {
@@ -512,7 +513,13 @@ void Main_OnCommand(int command, int flag) {
 #if HOSTSIM_LUA
       RunLuaScript(s, path);
 #else
-      s.scriptRuns.push_back({path, false, false, "no script engine in this build"});
+      // The host reads the script by the UTF-8 path it was given; without an
+      // engine that read is all that can be checked.
+      std::string code;
+      const bool readable = hostsim::ReadWholeFile(path, code);
+      s.scriptRuns.push_back({path, false, false,
+                              readable ? "no script engine in this build"
+                                       : "cannot open the script file"});
 #endif
     }
     return;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "hostsim/hostsim.h"
+#include "hostsim/files.h"
 #include "model.h"
 
 namespace hostsim {
@@ -306,7 +307,13 @@ std::int64_t Host::ProjectConfigVar(const std::string& name) const {
 }
 
 void Host::SetProjectPath(const std::string& path) { s_->projectPath = path; }
-void Host::SetResourcePath(const std::string& path) { s_->resourcePath = path; }
+// Any folder a user may have, accents included, as long as it is UTF-8: the
+// host hands every path over in UTF-8 (see files.h), so other bytes would be
+// a folder no host reports.
+void Host::SetResourcePath(const std::string& path) {
+  if (!IsUtf8(path)) Fault("Host::SetResourcePath: the folder is not UTF-8 text");
+  s_->resourcePath = path;
+}
 void Host::SetOS(const std::string& os) { s_->os = os; }
 void Host::SetMainHwnd(HWND hwnd) { s_->mainHwnd = hwnd; }
 void Host::SetProjectInfo(const std::string& key, double value) { s_->projectInfo[key] = value; }

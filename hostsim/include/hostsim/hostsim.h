@@ -36,12 +36,15 @@
 //   with a backslash and io.open takes backslash paths. os.getenv reads the
 //   process environment. A script that stops with an error is recorded in
 //   ScriptRuns, as the host would show it; it is no fault. The win64 build has
-//   no engine and only records that the script was not run.
+//   no engine: it reads the script by its path and records that it was not
+//   run, or that the file could not be opened.
 // - An extension's API function is in `reaper` only when it is registered with
 //   "API_", "APIdef_" and "APIvararg_"; a script calls it through the vararg
 //   pointer with the arguments marshalled by the definition's types (the SDK's
 //   notes on "APIvararg_"). Bool, int and double arguments and results are
 //   modelled; a missing or mistyped argument stops the script with an error.
+// - Paths: the resource folder and every path handed over are UTF-8 text, and
+//   the host opens them as such (files.h).
 // - Toggle states not set answer 0; unknown property keys answer 0 (false on
 //   set) and are marked "(unknown key)" in the call log.
 #pragma once

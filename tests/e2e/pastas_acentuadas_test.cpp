@@ -1,0 +1,200 @@
+// The shipped DLL in a resource folder named the way many of its users' are
+// (C:\Users\João\...), on a Windows whose ANSI code page is 1252 as in Brazil.
+// The host hands the folder over in UTF-8; the log, the presets and the
+// window's place must land in that very folder, and nothing may appear in a
+// folder whose name is the UTF-8 bytes read as Windows-1252 ("JoÃ£o").
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "hostsim/files.h"
+#include "hostsim/hostsim.h"
+#include "panel/bombear.h"
+
+namespace {
+
+using Entrada = int (*)(HINSTANCE, plugin_info*);
+
+constexpr int kIdAcao = 40777;
+
+std::string Utf8(const std::wstring& largo) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, largo.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string texto(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, largo.c_str(), -1, texto.data(), n, nullptr, nullptr);
+  texto.pop_back();
+  return texto;
+}
+
+// What a narrow file call makes of UTF-8 bytes on this system: each byte read
+// as a character of the ANSI code page.
+std::string LidoComoAnsi(const std::string& utf8) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, utf8.c_str(), -1, nullptr, 0);
+  std::wstring largo(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, utf8.c_str(), -1, largo.data(), n);
+  largo.pop_back();
+  return Utf8(largo);
+}
+
+struct Pasta {
+  const char* caso;
+  const wchar_t* pai;    // made in the temporary folder
+  const wchar_t* folha;  // the resource folder, inside the parent
+  friend void PrintTo(const Pasta& c, std::ostream* os) { *os << c.caso; }
+};
+
+// Built here rather than passed on Wine's command line, which may strip them.
+const Pasta kPastas[] = {
+    {"PerfilBrasileiro", L"lumora-e2e-Usu\u00e1rios", L"Jo\u00e3o"},
+    {"AcentosForaDoCodigoAnsi", L"lumora-e2e-Usu\u00e1rios", L"\u0141ukasz \u0160\u0107"},
+};
+
+class PastaAcentuadaTest : public ::testing::TestWithParam<Pasta> {
+ protected:
+  void SetUp() override {
+    if (GetACP() != 1252)
+      GTEST_SKIP() << "the ANSI code page is " << GetACP()
+                   << ", not 1252 (Windows-1252): the case a Brazilian Windows has is not "
+                      "reproduced here";
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    temp_ = Utf8(temp);
+    if (!temp_.empty() && temp_.back() == '\\') temp_.pop_back();
+    pai_ = temp_ + "\\" + Utf8(GetParam().pai);
+    pasta_ = pai_ + "\\" + Utf8(GetParam().folha);
+    ASSERT_TRUE(hostsim::MakeFolder(pai_)) << pai_;
+    ASSERT_TRUE(hostsim::MakeFolder(pasta_)) << pasta_;
+    for (const char* nome : kArquivos) hostsim::RemoveFile(pasta_ + "\\" + nome);
+
+    host_.SetFaultHandler([](const std::string& f) { ADD_FAILURE() << "host fault: " << f; });
+    host_.SetResourcePath(pasta_);
+    host_.SetRegisterResult("command_id", kIdAcao);
+    Carregar();
+  }
+
+  void TearDown() override {
+    if (pasta_.empty()) return;  // skipped
+    Descarregar();
+    // Only the folder's own name, and nothing beside it under a mangled one.
+    EXPECT_EQ(hostsim::FolderEntries(pai_), std::vector<std::string>{Utf8(GetParam().folha)});
+    const std::vector<std::string> temp = hostsim::FolderEntries(temp_);
+    EXPECT_EQ(std::count(temp.begin(), temp.end(), LidoComoAnsi(Utf8(GetParam().pai))), 0);
+    for (const char* nome : kArquivos) hostsim::RemoveFile(pasta_ + "\\" + nome);
+    EXPECT_TRUE(hostsim::RemoveFolder(pasta_)) << "a file was left in " << pasta_;
+    hostsim::RemoveFolder(pai_);
+  }
+
+  // A fresh load of the module, as at the host's next start.
+  void Carregar() {
+    modulo_ = LoadLibraryA(LUMORA_DLL);
+    ASSERT_NE(modulo_, nullptr) << "cannot load " << LUMORA_DLL;
+    auto entrada = reinterpret_cast<Entrada>(
+        reinterpret_cast<void*>(GetProcAddress(modulo_, "ReaperPluginEntry")));
+    ASSERT_NE(entrada, nullptr);
+    ASSERT_EQ(host_.Call("ReaperPluginEntry", [&] { return entrada(modulo_, host_.Record()); }),
+              1);
+    abrir_ = reinterpret_cast<void (*)()>(host_.Registered("API_Lumora_AbrirPainel")->value);
+  }
+
+  // The panel goes with the module, so the next load registers its class afresh.
+  void Descarregar() {
+    while (HWND painel = FindWindowA("LumoraPainelClass", nullptr)) DestroyWindow(painel);
+    BombearMensagens(0);
+    UnregisterClassA("LumoraPainelClass", GetModuleHandleA(nullptr));
+    if (modulo_) FreeLibrary(modulo_);
+    modulo_ = nullptr;
+  }
+
+  HWND Abrir() {
+    host_.Call("Lumora_AbrirPainel", abrir_);
+    return FindWindowA("LumoraPainelClass", "Lumora");
+  }
+
+  static void Clicar(HWND painel, int x, int y) {
+    SendMessageA(painel, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    UpdateWindow(painel);
+    SendMessageA(painel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(painel, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    UpdateWindow(painel);
+  }
+
+  // The file as text: the module writes in text mode, so lines end in CR LF here.
+  std::string Ler(const char* nome) const {
+    std::string texto;
+    hostsim::ReadWholeFile(pasta_ + "\\" + nome, texto);
+    texto.erase(std::remove(texto.begin(), texto.end(), '\r'), texto.end());
+    return texto;
+  }
+
+  static constexpr const char* kArquivos[] = {"lumora_extension_log.txt", "presets_fatiador.ini",
+                                              "lumora_janela.ini"};
+
+  hostsim::Host host_;
+  std::string temp_, pai_, pasta_;
+  HMODULE modulo_ = nullptr;
+  void (*abrir_)() = nullptr;
+};
+
+TEST_P(PastaAcentuadaTest, TheLoadLineLandsInTheFoldersLog) {
+  const std::string log = Ler("lumora_extension_log.txt");
+  EXPECT_NE(log.find("] Extensao carregada. Teste(API=1,def=1)"), std::string::npos) << log;
+}
+
+TEST_P(PastaAcentuadaTest, PresetsAndTheLastUsedValuesAreSavedAndReadBack) {
+  // A tone of 3 s with pauses of 80 ms at 1.0 s and 200 ms at 2.0 s: the
+  // slicer's 55 ms at load cut both, P5's 100 ms only the long one.
+  constexpr int kTaxa = 8000;
+  PCM_source* fonte = host_.MakeSource(kTaxa, 1, 3 * kTaxa, [](std::int64_t f, int) {
+    const double t = static_cast<double>(f) / kTaxa;
+    const bool pausa = (t >= 1.0 && t < 1.08) || (t >= 2.0 && t < 2.2);
+    return pausa ? 0.0f : static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * t));
+  });
+  host_.AddTrack().Item(5.0, 3.0).Source(fonte).Selected();
+
+  HWND painel = Abrir();
+  ASSERT_NE(painel, nullptr);
+  Clicar(painel, 84, 287);  // "AUTO FATIADOR"
+  EXPECT_EQ(host_.Items(0).size(), 3u);
+  Clicar(painel, 235, 47);  // "P5"
+  Clicar(painel, 82, 261);  // "VOLTAR"
+  EXPECT_EQ(Ler("presets_fatiador.ini"),
+            "LAST_USED=-45.00,100,true\nP1=-37.00,50,false\nP2=-40.00,55,true\n"
+            "P3=-30.00,60,true\nP4=-25.00,40,false\nP5=-45.00,100,true\nP6=-50.00,150,true\n");
+
+  // The next run of the host starts the slicer from the stored 100 ms.
+  Descarregar();
+  Carregar();
+  painel = Abrir();
+  ASSERT_NE(painel, nullptr);
+  Clicar(painel, 84, 287);
+  EXPECT_EQ(host_.Items(0).size(), 2u) << "the last-used values were not read back";
+  Clicar(painel, 82, 261);
+}
+
+TEST_P(PastaAcentuadaTest, TheWindowReopensWhereItWasClosed) {
+  HWND painel = Abrir();
+  ASSERT_NE(painel, nullptr);
+  SetWindowPos(painel, nullptr, 130, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SendMessageA(painel, WM_CLOSE, 0, 0);
+  const std::string posicao = Ler("lumora_janela.ini");
+  EXPECT_TRUE(posicao.starts_with("130 50 ")) << "position file: \"" << posicao << '"';
+
+  painel = Abrir();
+  ASSERT_NE(painel, nullptr);
+  RECT r = {};
+  GetWindowRect(painel, &r);
+  EXPECT_EQ(r.left, 130);
+  EXPECT_EQ(r.top, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastas, PastaAcentuadaTest, ::testing::ValuesIn(kPastas),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+}  // namespace
