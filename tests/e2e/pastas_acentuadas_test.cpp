@@ -8,9 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +15,7 @@
 #include "hostsim/files.h"
 #include "hostsim/hostsim.h"
 #include "panel/bombear.h"
+#include "tom_com_pausas.h"
 
 namespace {
 
@@ -148,15 +146,7 @@ TEST_P(PastaAcentuadaTest, TheLoadLineLandsInTheFoldersLog) {
 }
 
 TEST_P(PastaAcentuadaTest, PresetsAndTheLastUsedValuesAreSavedAndReadBack) {
-  // A tone of 3 s with pauses of 80 ms at 1.0 s and 200 ms at 2.0 s: the
-  // slicer's 55 ms at load cut both, P5's 100 ms only the long one.
-  constexpr int kTaxa = 8000;
-  PCM_source* fonte = host_.MakeSource(kTaxa, 1, 3 * kTaxa, [](std::int64_t f, int) {
-    const double t = static_cast<double>(f) / kTaxa;
-    const bool pausa = (t >= 1.0 && t < 1.08) || (t >= 2.0 && t < 2.2);
-    return pausa ? 0.0f : static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * t));
-  });
-  host_.AddTrack().Item(5.0, 3.0).Source(fonte).Selected();
+  host_.AddTrack().Item(5.0, 3.0).Source(TomComPausas(host_)).Selected();
 
   HWND painel = Abrir();
   ASSERT_NE(painel, nullptr);

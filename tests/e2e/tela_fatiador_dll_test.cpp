@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <fstream>
-#include <numbers>
 #include <sstream>
 #include <string>
 
 #include "hostsim/hostsim.h"
 #include "panel/bombear.h"
+#include "tom_com_pausas.h"
 
 namespace {
 
@@ -30,13 +28,7 @@ TEST(TelaFatiadorDllTest, EntersTriesAPresetAndGoesBackWritingThePresets) {
   host.SetResourcePath(pasta);
   host.SetFaultHandler([](const std::string& f) { ADD_FAILURE() << "host fault: " << f; });
   host.SetRegisterResult("command_id", 40777);
-  // A tone of 3 s with pauses of 80 ms at 1.0 s and 200 ms at 2.0 s.
-  constexpr int kTaxa = 8000;
-  PCM_source* fonte = host.MakeSource(kTaxa, 1, 3 * kTaxa, [](std::int64_t f, int) {
-    const double t = static_cast<double>(f) / kTaxa;
-    const bool pausa = (t >= 1.0 && t < 1.08) || (t >= 2.0 && t < 2.2);
-    return pausa ? 0.0f : static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * t));
-  });
+  PCM_source* fonte = TomComPausas(host);
   host.AddTrack().Item(5.0, 3.0).Source(fonte).Selected();
 
   HMODULE modulo = LoadLibraryA(LUMORA_DLL);
