@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "hostsim/files.h"
 #include "model.h"
@@ -29,6 +30,37 @@ std::string Format(const char* format, ...) {
 }
 
 const char* Text(const char* s) { return s ? s : "(null)"; }
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> pieces(1);
+  for (char c : text) {
+    if (c == separator)
+      pieces.emplace_back();
+    else
+      pieces.back() += c;
+  }
+  return pieces;
+}
+
+// The host's ReaScript documentation of GetUserInputs: "Values are returned as
+// a comma-separated string ... You can supply special extra information via
+// additional caption fields: extrawidth=XXX to increase text field width,
+// separator=X to use a different separator for returned fields". Its annotated
+// edition adds that separator=\n is the usual choice (a one-line field holds
+// anything but a line break), that the captions themselves are split at commas
+// whatever the separator, and that the starting values in retvals_csv are
+// split into the fields at the separator too. So with commas a one-field
+// dialog shows only the starting text's first piece: the rest has no field.
+char InputSeparator(const std::string& captions, int numInputs) {
+  const std::vector<std::string> fields = SplitAt(captions, ',');
+  const std::string option = "separator=";
+  char separator = ',';
+  for (std::size_t i = static_cast<std::size_t>(std::max(numInputs, 0)); i < fields.size(); ++i) {
+    if (fields[i].compare(0, option.size(), option) == 0 && fields[i].size() > option.size())
+      separator = fields[i][option.size()];
+  }
+  return separator;
+}
 
 State& Enter(const char* name, std::string detail = {}) {
   State& s = CurrentState();
@@ -466,12 +498,21 @@ bool GetUserInputs(const char* title, int num_inputs, const char* captions_csv,
   call.captions = Text(captions_csv);
   call.initial = std::string(retvals_csv, strnlen(retvals_csv, std::max(retvals_csv_sz, 0)));
   call.bufferSize = retvals_csv_sz;
+  call.separator = InputSeparator(call.captions, num_inputs);
+  call.fields = SplitAt(call.initial, call.separator);
+  call.fields.resize(static_cast<std::size_t>(std::max(num_inputs, 0)));
   if (!s.inputAnswers.empty()) {
-    auto [confirm, values] = s.inputAnswers.front();
+    State::InputAnswer answer = s.inputAnswers.front();
     s.inputAnswers.pop_front();
-    if (confirm && retvals_csv_sz > 0) {
+    if (answer.confirm && retvals_csv_sz > 0) {
       call.confirmed = true;
-      call.answer = values.substr(0, retvals_csv_sz - 1);
+      std::vector<std::string> typed = call.fields;
+      for (std::size_t i = 0; i < typed.size() && i < answer.fields.size(); ++i)
+        typed[i] = answer.fields[i];
+      std::string joined;
+      for (std::size_t i = 0; i < typed.size(); ++i)
+        joined += (i > 0 ? std::string(1, call.separator) : std::string()) + typed[i];
+      call.answer = joined.substr(0, retvals_csv_sz - 1);
       std::memcpy(retvals_csv, call.answer.c_str(), call.answer.size() + 1);
     }
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "hostsim/hostsim.h"
 #include "hostsim/files.h"
@@ -418,9 +419,13 @@ int Host::AccessorsCreated() const { return s_->accessorsCreated; }
 // --- dialogs, actions and records ---
 
 void Host::AnswerMessageBox(int answer) { s_->messageAnswers.push_back(answer); }
-void Host::AnswerUserInputs(bool confirm, const std::string& values) {
-  s_->inputAnswers.emplace_back(confirm, values);
+void Host::AnswerUserInputs(bool confirm, const std::string& firstField) {
+  AnswerUserInputs(confirm, std::vector<std::string>{firstField});
 }
+void Host::AnswerUserInputs(bool confirm, std::vector<std::string> fields) {
+  s_->inputAnswers.push_back({confirm, std::move(fields)});
+}
+void Host::AcceptUserInputs() { AnswerUserInputs(true, std::vector<std::string>{}); }
 const std::vector<MessageBoxCall>& Host::MessageBoxes() const { return s_->messageBoxes; }
 const std::vector<UserInputsCall>& Host::UserInputs() const { return s_->userInputs; }
 const std::vector<CommandCall>& Host::Commands() const { return s_->commands; }

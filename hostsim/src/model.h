@@ -192,7 +192,11 @@ struct State {
 
   // --- dialogs, actions, records ---
   std::deque<int> messageAnswers;
-  std::deque<std::pair<bool, std::string>> inputAnswers;
+  struct InputAnswer {
+    bool confirm = false;
+    std::vector<std::string> fields;  // the first fields' typed text; the rest keep theirs
+  };
+  std::deque<InputAnswer> inputAnswers;
   std::vector<MessageBoxCall> messageBoxes;
   std::vector<UserInputsCall> userInputs;
   std::vector<CommandCall> commands;

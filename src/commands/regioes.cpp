@@ -18,7 +18,9 @@ constexpr int kAcaoLimparSelecaoTempo = 40020;
 constexpr int kRespostaSim = 6;
 
 const char kSemSelecao[] = "Nenhum item selecionado e nenhuma selecao de tempo ativa.";
-const char kTituloNome[] = "Nome da regiao:,extrawidth=220";
+// A line feed between fields, so that a name holding commas is offered and
+// comes back whole.
+const char kTituloNome[] = "Nome da regiao:,extrawidth=220,separator=\n";
 constexpr int kTamanhoNome = 512;
 
 // The host's numbering and its list order are its own; only start order is ours.

@@ -9,7 +9,7 @@ namespace {
 using Regioes = ComandosTest;
 
 const char kSemSelecao[] = "Nenhum item selecionado e nenhuma selecao de tempo ativa.";
-const char kCampo[] = "Nome da regiao:,extrawidth=220";
+const char kCampo[] = "Nome da regiao:,extrawidth=220,separator=\n";
 
 std::vector<hostsim::MarkerInfo> SoRegioes(const hostsim::Host& host) {
   std::vector<hostsim::MarkerInfo> r;
@@ -182,6 +182,32 @@ TEST_F(Regioes, CriarOuRenomearRenamesTheRegionUnderTheCursor) {
   EsperarPassoUnico(antes, "Renomear Regiao");
 }
 
+// The dialog splits its starting text and its answer at the separator its
+// captions name, commas unless told otherwise.
+TEST_F(Regioes, CriarOuRenomearOffersAndKeepsANameWithCommasWhole) {
+  host.AddRegion(0.0, 10.0, "Intro, parte 1", 4);
+  host.SetCursor(3.0);
+  host.AcceptUserInputs();
+
+  Call("CriarOuRenomearRegiao", CriarOuRenomearRegiao);
+
+  ASSERT_EQ(host.UserInputs().size(), 1u);
+  EXPECT_EQ(host.UserInputs()[0].fields, std::vector<std::string>{"Intro, parte 1"});
+  ASSERT_EQ(SoRegioes(host).size(), 1u);
+  EXPECT_EQ(SoRegioes(host)[0].name, "Intro, parte 1");
+}
+
+TEST_F(Regioes, CriarOuRenomearKeepsATypedNameWithCommasWhole) {
+  host.AddRegion(0.0, 10.0, "Antiga", 4);
+  host.SetCursor(3.0);
+  host.AnswerUserInputs(true, "Verso, take 2, final");
+
+  Call("CriarOuRenomearRegiao", CriarOuRenomearRegiao);
+
+  ASSERT_EQ(SoRegioes(host).size(), 1u);
+  EXPECT_EQ(SoRegioes(host)[0].name, "Verso, take 2, final");
+}
+
 TEST_F(Regioes, CriarOuRenomearCancelledRenameChangesNothing) {
   host.AddRegion(0.0, 10.0, "Antiga");
   host.SetCursor(3.0);
@@ -265,7 +291,9 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, CriarRegiao,
     ::testing::Values(CasoCriacao{"overTimeSelection", true, "Intro", 1.0, 3.0, "Criar Regiao"},
                       CasoCriacao{"overItems", false, "Verso", 3.0, 8.0, "Criar Regiao (Itens)"},
-                      CasoCriacao{"emptyName", false, "", 3.0, 8.0, "Criar Regiao (Itens)"}),
+                      CasoCriacao{"emptyName", false, "", 3.0, 8.0, "Criar Regiao (Itens)"},
+                      CasoCriacao{"nameWithCommas", true, "Intro, parte 1", 1.0, 3.0,
+                                  "Criar Regiao"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Regioes, CriarOuRenomearCancelledCreationChangesNothing) {

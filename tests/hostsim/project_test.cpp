@@ -194,6 +194,35 @@ TEST_F(ProjectTest, TextInputDialogAnswersAsScripted) {
   EXPECT_FALSE(dialogs[2].confirmed);
 }
 
+TEST_F(ProjectTest, TextInputDialogSplitsItsFieldsAtTheCaptionsSeparator) {
+  host.AcceptUserInputs();
+  host.AcceptUserInputs();
+  host.AnswerUserInputs(true, std::vector<std::string>{"Coro, B"});
+  host.AnswerUserInputs(true, "x, y");
+  char comma[64] = "Intro, parte 1";
+  EXPECT_TRUE(GetUserInputs("t", 1, "Nome:,extrawidth=220", comma, sizeof comma));
+  EXPECT_STREQ(comma, "Intro") << "the piece after the comma has no field";
+  char lineFeed[64] = "Intro, parte 1";
+  EXPECT_TRUE(
+      GetUserInputs("t", 1, "Nome:,extrawidth=220,separator=\n", lineFeed, sizeof lineFeed));
+  EXPECT_STREQ(lineFeed, "Intro, parte 1");
+  char two[64] = "a\nb";
+  EXPECT_TRUE(GetUserInputs("t", 2, "Um:,Dois:,separator=\n", two, sizeof two));
+  EXPECT_STREQ(two, "Coro, B\nb") << "an untouched field keeps its text";
+  char one[64] = "";
+  EXPECT_TRUE(GetUserInputs("t", 1, "Nome:", one, sizeof one));
+  EXPECT_STREQ(one, "x, y") << "what is typed in one field comes back whole";
+
+  const auto& dialogs = host.UserInputs();
+  ASSERT_EQ(dialogs.size(), 4u);
+  EXPECT_EQ(dialogs[0].separator, ',');
+  EXPECT_EQ(dialogs[0].fields, std::vector<std::string>{"Intro"});
+  EXPECT_EQ(dialogs[1].separator, '\n');
+  EXPECT_EQ(dialogs[1].fields, std::vector<std::string>{"Intro, parte 1"});
+  EXPECT_EQ(dialogs[2].fields, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(dialogs[3].fields, std::vector<std::string>{""});
+}
+
 TEST_F(ProjectTest, ActionsAreRecordedWithTheSelectionAndRunTheirHandler) {
   auto track = host.AddTrack();
   host.AddTrack().Selected();

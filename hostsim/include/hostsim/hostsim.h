@@ -145,6 +145,8 @@ struct UserInputsCall {
   int numInputs = 0;
   std::string captions;
   std::string initial;  // the buffer's text when the dialog opened
+  char separator = ',';  // between the fields, in the starting text and in the answer
+  std::vector<std::string> fields;  // what each field showed when the dialog opened
   int bufferSize = 0;
   bool confirmed = false;
   std::string answer;  // what the dialog wrote back (confirmed only)
@@ -335,7 +337,12 @@ class Host {
   // Answers are used in order; unscripted message boxes answer 1 (OK) for
   // type 0 and 7 (No) for type 4, unscripted input dialogs are cancelled.
   void AnswerMessageBox(int answer);
-  void AnswerUserInputs(bool confirm, const std::string& values = "");
+  // The user types `firstField` into the first field (or one text per field),
+  // then presses OK or Cancel; fields given no text keep what they showed.
+  void AnswerUserInputs(bool confirm, const std::string& firstField = "");
+  void AnswerUserInputs(bool confirm, std::vector<std::string> fields);
+  // The user presses OK without typing: every field keeps what it showed.
+  void AcceptUserInputs();
   const std::vector<MessageBoxCall>& MessageBoxes() const;
   const std::vector<UserInputsCall>& UserInputs() const;
   const std::vector<CommandCall>& Commands() const;
