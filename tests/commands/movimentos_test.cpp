@@ -24,6 +24,18 @@ TEST_F(Movimentos, MvClipCimaMovesEachItemOneTrackUpButNotPastTheFirst) {
   EsperarPassoUnico(antes, "Move itens para faixa acima");
 }
 
+TEST_F(Movimentos, MvClipCimaMovesAnItemOnTheSecondTrackToTheFirst) {
+  host.AddTrack();
+  host.AddTrack().Item(2.0, 1.0).Selected();
+  const Estado antes = Guardar();
+
+  Call("MvClipCima", MvClipCima);
+
+  EXPECT_EQ(Posicoes(0), (Lista{2.0}));
+  EXPECT_EQ(Posicoes(1), (Lista{}));
+  EsperarPassoUnico(antes, "Move itens para faixa acima");
+}
+
 TEST_F(Movimentos, MvClipCimaWithNothingSelectedLeavesAnEmptyStep) {
   host.AddTrack();
   host.AddTrack().Item(1.0, 1.0);

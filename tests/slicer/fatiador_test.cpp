@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, CorteTest, ::testing::Values(
               {{0, 4851}, {7497, 11920}}},
     CasoCorte{"TrailingQuietUnderOneMillisecondStays", {kSom, {20, kQuieto}}, {}},
     CasoCorte{"TrailingQuietIsCutWhateverItsLength", {kSom, {882, kQuieto}}, {{0, 4410}}},
+    // One quiet window is 10 ms: more than the 1 ms below which nothing is cut.
+    CasoCorte{"OneQuietWindowBeforeTheSoundIsCut", {{441, kQuieto}, kSom}, {{441, 4851}}},
     CasoCorte{"SeveralSilencesFromLastToFirst",
               {{882, kQuieto}, kSom, {2646, kQuieto}, kSom, {2646, kQuieto}, kSom, {882, kQuieto}},
               {{882, 5292}, {7938, 12348}, {14994, 19404}}},
@@ -156,6 +158,10 @@ INSTANTIATE_TEST_SUITE_P(Casos, CorteTest, ::testing::Values(
               {{0, 4800}, {7680, 12480}}, 55, -37.0, 48000},
     CasoCorte{"At48kFiveWindowsStay", {{4800, kAlto}, {2400, kQuieto}, {4800, kAlto}}, {}, 55, -37.0,
               48000},
+    // The silence ends 5 ms (240 frames) before the item's end: farther than
+    // the 1 ms that snaps a cut onto the edge, so those 5 ms of sound stay.
+    CasoCorte{"SoundFiveMillisecondsBeforeTheEndStays", {{4800, kAlto}, {4800, kQuieto}, {240, kAlto}},
+              {{0, 4800}, {9600, 9840}}, 55, -37.0, 48000},
     // 22,050 Hz: windows of 220 frames, 55 ms = 1213 frames.
     CasoCorte{"At22kSixWindowsAreCut", {{2200, kAlto}, {1320, kQuieto}, {2200, kAlto}},
               {{0, 2200}, {3520, 5720}}, 55, -37.0, 22050},
@@ -166,6 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, CorteTest, ::testing::Values(
     CasoCorte{"JustBelowTheFloorIsQuiet", {kSom, {2646, 0.0999f}, kSom},
               {{0, 4410}, {7056, 11466}}, 55, -20.0},
     CasoCorte{"JustAboveTheFloorIsSound", {kSom, {2646, 0.1001f}, kSom}, {}, 55, -20.0},
+    // 0 dB is an amplitude of exactly 1.0: a peak on the floor is sound.
+    CasoCorte{"PeakEqualToTheFloorIsSound", {{882, kQuieto}, {4410, 1.0f}, {882, kQuieto}},
+              {{882, 5292}}, 55, 0.0},
     // Windows run on across the reading blocks of 65536 frames: window 148
     // spans the first block's end and is loud.
     CasoCorte{"WindowsRunAcrossBlocks", {{65000, kAlto}, {5000, kQuieto}, {62300, kAlto}},
