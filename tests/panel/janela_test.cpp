@@ -441,6 +441,37 @@ TEST_F(VigiaFatiadorTest, TheForegroundWatchActsOnlyOnceThePanelHeldTheForegroun
   EXPECT_STREQ(MensagemStatus, kCancelado);
 }
 
+// No window in front at all, as for a moment while the system switches
+// between programs: a window of the test is brought to the front and closed
+// while no other window can take its place.
+void SemJanelaNaFrente(std::initializer_list<HWND> outras) {
+  HWND frente = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+  SetForegroundWindow(frente);
+  for (HWND j : outras) EnableWindow(j, FALSE);
+  DestroyWindow(frente);
+  for (HWND j : outras) EnableWindow(j, TRUE);
+}
+
+TEST_F(VigiaFatiadorTest, ATickWithoutAForegroundWindowLeavesSlicerModeOn) {
+  SetForegroundWindow(JanelaPainel);
+  EntrarModo();
+  SendMessageA(JanelaPainel, WM_TIMER, IdTimerPainel, 0);
+  ASSERT_TRUE(PainelTeveFoco);
+
+  SemJanelaNaFrente({JanelaPainel, dono});
+  ASSERT_EQ(GetForegroundWindow(), nullptr);
+  // The panel's deactivation on the way there ends the mode by itself; the
+  // mode is put back to see what the tick alone does.
+  ModoFatiadorAtivo = true;
+  MensagemStatus[0] = '\0';
+  SendMessageA(JanelaPainel, WM_TIMER, IdTimerPainel, 0);
+  EXPECT_TRUE(ModoFatiadorAtivo);
+  EXPECT_TRUE(PainelTeveFoco);
+  EXPECT_STREQ(MensagemStatus, "");
+  ModoFatiadorAtivo = false;
+}
+
 TEST_F(VigiaFatiadorTest, ClosingAnInactivePanelLeavesSlicerModeAsItWas) {
   SetForegroundWindow(dono);
   EntrarModo();
