@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/comandos_teste.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ struct CasoBounce {
   bool selecionado;
   Ids acoes;
 };
+void PrintTo(const CasoBounce& c, std::ostream* os) { *os << c.nome; }
 
 class BouncePorCanais : public Bounce, public ::testing::WithParamInterface<CasoBounce> {};
 
@@ -135,6 +137,7 @@ struct CasoAlternada {
   int estado;
   Ids acoes;
 };
+void PrintTo(const CasoAlternada& c, std::ostream* os) { *os << "estado " << c.estado; }
 
 class Alternada : public Bounce, public ::testing::WithParamInterface<CasoAlternada> {};
 
@@ -150,7 +153,8 @@ TEST_P(Alternada, WithNothingSelectedOnlyTheTakeToggleRunsAndOnlyWhenOn) {
 INSTANTIATE_TEST_SUITE_P(Estados, Alternada,
                          ::testing::Values(CasoAlternada{0, {}},
                                            CasoAlternada{1, {kAlternadaTakes}},
-                                           CasoAlternada{2, {}}, CasoAlternada{-1, {}}));
+                                           CasoAlternada{2, {}}, CasoAlternada{-1, {}}),
+                         PeloTexto());
 
 struct CasoGlue {
   const char* nome;
@@ -158,6 +162,7 @@ struct CasoGlue {
   int selecionados;
   Ids acoes;
 };
+void PrintTo(const CasoGlue& c, std::ostream* os) { *os << c.nome; }
 
 class Glue : public Bounce, public ::testing::WithParamInterface<CasoGlue> {};
 
@@ -270,6 +275,7 @@ struct CasoRecusaEnvelope {
   bool item;
   const char* texto;
 };
+void PrintTo(const CasoRecusaEnvelope& c, std::ostream* os) { *os << c.nome; }
 
 class RecusaEnvelope : public Bounce, public ::testing::WithParamInterface<CasoRecusaEnvelope> {};
 
@@ -343,6 +349,7 @@ struct CasoRender {
   const char* padrao;
   hostsim::Range selecaoDepois;
 };
+void PrintTo(const CasoRender& c, std::ostream* os) { *os << c.nome; }
 
 class RenderLimites : public Render, public ::testing::WithParamInterface<CasoRender> {};
 

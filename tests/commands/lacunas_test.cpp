@@ -14,6 +14,7 @@ struct CasoLacuna {
   std::vector<std::pair<double, double>> selecionados;  // on one track
   Lista depois;                                          // the track's starts
 };
+void PrintTo(const CasoLacuna& c, std::ostream* os) { *os << c.nome; }
 
 class FechaLacunaTest : public ComandosTest, public ::testing::WithParamInterface<CasoLacuna> {};
 
@@ -135,6 +136,7 @@ struct CasoJunta {
   double segundo;  // start of the second item; the first runs from 0.0 to 2.0
   double depois;
 };
+void PrintTo(const CasoJunta& c, std::ostream* os) { *os << c.nome; }
 
 class Junta : public ComandosTest, public ::testing::WithParamInterface<CasoJunta> {};
 

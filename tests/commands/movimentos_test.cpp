@@ -181,6 +181,7 @@ struct CasoPasso {
   const char* undo;
   Lista depois;
 };
+void PrintTo(const CasoPasso& c, std::ostream* os) { *os << c.nome; }
 
 class Passo : public ComandosTest, public ::testing::WithParamInterface<CasoPasso> {};
 
@@ -236,6 +237,7 @@ struct CasoCola {
   std::vector<std::pair<double, double>> outraFaixa;       // unselected, on track 2
   Lista depois;  // the selected items' starts, in their original start order
 };
+void PrintTo(const CasoCola& c, std::ostream* os) { *os << c.nome; }
 
 class Cola : public ComandosTest, public ::testing::WithParamInterface<CasoCola> {};
 

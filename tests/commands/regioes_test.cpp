@@ -62,7 +62,8 @@ TEST_P(PlayRegiaoTest, PlaysTheNthRegionByStart) {
   EXPECT_TRUE(host.MessageBoxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Botoes, PlayRegiaoTest, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Botoes, PlayRegiaoTest, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "regiao" + std::to_string(info.param); });
 
 struct CasoRecusaPlay {
   const char* nome;
@@ -70,6 +71,7 @@ struct CasoRecusaPlay {
   int n;
   const char* texto;
 };
+void PrintTo(const CasoRecusaPlay& c, std::ostream* os) { *os << c.nome; }
 
 class PlayRegiaoRecusa : public ComandosTest,
                          public ::testing::WithParamInterface<CasoRecusaPlay> {};
@@ -253,6 +255,7 @@ struct CasoCriacao {
   double inicio, fim;
   const char* undo;
 };
+void PrintTo(const CasoCriacao& c, std::ostream* os) { *os << c.nome; }
 
 class CriarRegiao : public ComandosTest, public ::testing::WithParamInterface<CasoCriacao> {};
 
@@ -318,6 +321,7 @@ struct CasoApagar {
   double inicio, fim;  // the region
   bool apaga;
 };
+void PrintTo(const CasoApagar& c, std::ostream* os) { *os << c.nome; }
 
 class DeletarRegiao : public ComandosTest, public ::testing::WithParamInterface<CasoApagar> {};
 

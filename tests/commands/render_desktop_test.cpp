@@ -185,6 +185,7 @@ struct CasoNome {
   const char* projeto;
   const char* literal;  // between the double quotes of line 1
 };
+void PrintTo(const CasoNome& c, std::ostream* os) { *os << c.nome; }
 
 class NomeProjeto : public RenderDesktop, public ::testing::WithParamInterface<CasoNome> {};
 
@@ -222,6 +223,7 @@ struct CasoPasta {
   bool temp;
   bool tmp;
 };
+void PrintTo(const CasoPasta& c, std::ostream* os) { *os << c.nome; }
 
 class PastaScript : public RenderDesktop, public ::testing::WithParamInterface<CasoPasta> {};
 
@@ -266,6 +268,7 @@ struct CasoReamostragem {
   std::int64_t depois;
   int enderecos;  // calls of projectconfig_var_addr
 };
+void PrintTo(const CasoReamostragem& c, std::ostream* os) { *os << c.nome; }
 
 class Reamostragem : public RenderDesktop,
                      public ::testing::WithParamInterface<CasoReamostragem> {};
@@ -474,6 +477,7 @@ struct CasoLimites {
   const char* padrao;
   hostsim::Range selecaoNoRender;
 };
+void PrintTo(const CasoLimites& c, std::ostream* os) { *os << c.nome; }
 
 class LimitesScript : public ScriptRender, public ::testing::WithParamInterface<CasoLimites> {};
 
@@ -530,6 +534,7 @@ struct CasoInjecao {
   const char* projeto;
   const char* padrao;
 };
+void PrintTo(const CasoInjecao& c, std::ostream* os) { *os << c.nome; }
 
 class NomeComoCodigo : public ScriptRender, public ::testing::WithParamInterface<CasoInjecao> {};
 
@@ -626,6 +631,7 @@ struct CasoEscrita {
   int esperas;
   bool entrada;
 };
+void PrintTo(const CasoEscrita& c, std::ostream* os) { *os << c.nome; }
 
 class EscritaPresets : public ScriptRender, public ::testing::WithParamInterface<CasoEscrita> {};
 
@@ -656,6 +662,7 @@ struct CasoSistema {
   const char* os;
   const char* presets;  // below HOME
 };
+void PrintTo(const CasoSistema& c, std::ostream* os) { *os << c.nome; }
 
 class SistemaScript : public ScriptRender, public ::testing::WithParamInterface<CasoSistema> {};
 
@@ -697,6 +704,7 @@ struct CasoSemVariavel {
   const char* nome;
   std::vector<const char*> ausentes;
 };
+void PrintTo(const CasoSemVariavel& c, std::ostream* os) { *os << c.nome; }
 
 class SemVariavel : public ScriptRender, public ::testing::WithParamInterface<CasoSemVariavel> {};
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/comandos_teste.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ TEST_F(Ripple, ExcluirRippleWithNothingSelectedDoesNothingAtAll) {
 }
 
 enum class Trim { Esquerda, Direita };
+void PrintTo(Trim t, std::ostream* os) { *os << (t == Trim::Esquerda ? "esquerda" : "direita"); }
 
 void Rodar(hostsim::Host& host, Trim t) {
   if (t == Trim::Esquerda) {
@@ -85,6 +87,7 @@ struct CasoRecusaTrim {
   const char* texto;
   bool redesenha;
 };
+void PrintTo(const CasoRecusaTrim& c, std::ostream* os) { *os << c.nome; }
 
 class TrimRecusa : public ComandosTest,
                    public ::testing::WithParamInterface<std::tuple<Trim, CasoRecusaTrim>> {};
@@ -136,6 +139,7 @@ struct CasoTrim {
   double cursorDepois;
   const char* undo;
 };
+void PrintTo(const CasoTrim& c, std::ostream* os) { *os << c.nome; }
 
 class TrimRipple : public ComandosTest, public ::testing::WithParamInterface<CasoTrim> {};
 
@@ -211,7 +215,8 @@ TEST_P(TrimSemCorte, ClosesItsBlockAndRedrawsWhenTheSplitYieldsNothing) {
   EXPECT_EQ(nomes.back(), "UpdateArrange");
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, TrimSemCorte, ::testing::Values(Trim::Esquerda, Trim::Direita));
+INSTANTIATE_TEST_SUITE_P(Casos, TrimSemCorte, ::testing::Values(Trim::Esquerda, Trim::Direita),
+                         PeloTexto());
 
 struct CasoCortar {
   const char* nome;
@@ -219,6 +224,7 @@ struct CasoCortar {
   int acao;
   const char* undo;
 };
+void PrintTo(const CasoCortar& c, std::ostream* os) { *os << c.nome; }
 
 class Cortar : public ComandosTest, public ::testing::WithParamInterface<CasoCortar> {};
 

@@ -15,6 +15,7 @@ struct CasoMute {
   bool acesoAntes;
   bool mutaTodos;
 };
+void PrintTo(const CasoMute& c, std::ostream* os) { *os << c.nome; }
 
 class Mute : public ComandosTest, public ::testing::WithParamInterface<CasoMute> {};
 
@@ -58,6 +59,7 @@ struct CasoFluxo {
   int ancora;
   Marcas esperado;
 };
+void PrintTo(const CasoFluxo& c, std::ostream* os) { *os << c.nome; }
 
 class Fluxo : public ComandosTest, public ::testing::WithParamInterface<CasoFluxo> {};
 
@@ -180,6 +182,7 @@ struct CasoCursor {
   Marcas faixaSelecionada;    // before, ends at, straddles, starts at, after
   Marcas faixaNaoSelecionada;  // straddles
 };
+void PrintTo(const CasoCursor& c, std::ostream* os) { *os << c.nome; }
 
 class PorCursor : public ComandosTest, public ::testing::WithParamInterface<CasoCursor> {};
 
@@ -231,6 +234,7 @@ struct CasoCor {
   bool faixas;  // tracks, else items
   int esperado;
 };
+void PrintTo(const CasoCor& c, std::ostream* os) { *os << c.nome; }
 
 void VermelhoItens() { AplicarCorItens(255, 0, 0); }
 void AzulFaixas() { AplicarCorFaixas(0, 128, 255); }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/comandos_teste.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct CasoPreparar {
   std::vector<int> acoes;
   long long promptendrec;
 };
+void PrintTo(const CasoPreparar& c, std::ostream* os) { *os << c.nome; }
 
 class PrepararGravacao : public ComandosTest, public ::testing::WithParamInterface<CasoPreparar> {};
 
@@ -63,6 +65,9 @@ struct CasoConsulta {
   bool gravacaoAtiva;
   bool tocandoSemGravar;
 };
+void PrintTo(const CasoConsulta& c, std::ostream* os) {
+  *os << "playState " << c.playState << " toggle " << c.estado1013;
+}
 
 class Consultas : public ComandosTest, public ::testing::WithParamInterface<CasoConsulta> {};
 
@@ -86,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Consultas,
                                            CasoConsulta{4, 1, true, true, false},
                                            CasoConsulta{5, 1, true, true, false},
                                            CasoConsulta{5, 0, true, false, true},
-                                           CasoConsulta{6, 2, true, false, false}));
+                                           CasoConsulta{6, 2, true, false, false}),
+                         PeloTexto());
 
 TEST_F(Transporte, PararTudoDeselectsRunsTheThreeActionsThenDisarmsEveryTrack) {
   auto t1 = host.AddTrack().Set("I_RECARM", 1.0).Selected();
@@ -115,6 +121,7 @@ struct CasoGravacao {
   std::vector<double> armadasDepois;
   bool aviso;
 };
+void PrintTo(const CasoGravacao& c, std::ostream* os) { *os << c.nome; }
 
 class Gravacao : public ComandosTest, public ::testing::WithParamInterface<CasoGravacao> {};
 
@@ -194,6 +201,9 @@ struct CasoNavegacao {
   double cursor;
   double esperado;  // < 0: the cursor is not moved
 };
+void PrintTo(const CasoNavegacao& c, std::ostream* os) {
+  *os << (c.proximo ? "next from " : "previous from ") << c.cursor;
+}
 
 class Navegacao : public ComandosTest, public ::testing::WithParamInterface<CasoNavegacao> {};
 
@@ -234,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Navegacao,
                                            CasoNavegacao{true, 1.998, 2.0},
                                            CasoNavegacao{true, 0.0, 2.0},
                                            CasoNavegacao{true, 7.0, -1.0},
-                                           CasoNavegacao{true, 9.0, -1.0}));
+                                           CasoNavegacao{true, 9.0, -1.0}),
+                         PeloTexto());
 
 TEST_F(Transporte, RepeatedPrevItemStartWalksBackOverEveryStart) {
   auto faixa = host.AddTrack();
@@ -256,6 +267,7 @@ struct CasoCandidatos {
   std::vector<int> itensSelecionados;  // by track
   double esperado;
 };
+void PrintTo(const CasoCandidatos& c, std::ostream* os) { *os << c.nome; }
 
 class Candidatos : public ComandosTest, public ::testing::WithParamInterface<CasoCandidatos> {};
 

@@ -90,6 +90,7 @@ struct CasoRecusa {
   int versao;
   const char* faltando;  // a host function the host lacks, or null
 };
+void PrintTo(const CasoRecusa& c, std::ostream* os) { *os << c.nome; }
 
 class RecusaTest : public EntradaTest, public ::testing::WithParamInterface<CasoRecusa> {};
 

@@ -32,6 +32,7 @@ struct MappingCase {
   double readAt;
   std::vector<double> expected;  // 4 frames at 100 Hz
 };
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
 
 class AccessorMapping : public FaultTest, public ::testing::WithParamInterface<MappingCase> {};
 

@@ -5,6 +5,7 @@
 
 #include "core/api_host.h"
 #include "support/host_fixture.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ struct SplitCase {
   double at;
   bool cuts;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << "at " << std::to_string(c.at) << (c.cuts ? " cuts" : " keeps");
+}
 
 class SplitWhere : public HostTest, public ::testing::WithParamInterface<SplitCase> {};
 
@@ -40,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, SplitWhere,
                                            SplitCase{1.0, false}, SplitCase{7.0, false},
                                            SplitCase{std::nan(""), false},
                                            SplitCase{2.000001, true}, SplitCase{5.999999, true},
-                                           SplitCase{3.0, true}));
+                                           SplitCase{3.0, true}),
+                         PeloTexto());
 
 TEST_F(SplitTest, HandleKeepsLeftPartAndRightPartAdvancesEveryTakeByItsRate) {
   PCM_source* source = host.MakeSource(100, 1, std::vector<float>(1000));

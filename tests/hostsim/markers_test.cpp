@@ -4,6 +4,7 @@
 
 #include "core/api_host.h"
 #include "support/host_fixture.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ struct AtTimeCase {
   int marker;  // enumeration indexes, -1 none
   int region;
 };
+void PrintTo(const AtTimeCase& c, std::ostream* os) { *os << "at " << c.time; }
 
 class AtTime : public HostTest, public ::testing::WithParamInterface<AtTimeCase> {};
 
@@ -75,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AtTime,
                          ::testing::Values(AtTimeCase{0.5, -1, -1}, AtTimeCase{1.0, -1, 0},
                                            AtTimeCase{2.0, 1, 0}, AtTimeCase{3.5, 1, 2},
                                            AtTimeCase{4.0, 1, 0}, AtTimeCase{5.0, 1, -1},
-                                           AtTimeCase{7.0, 1, 3}));
+                                           AtTimeCase{7.0, 1, 3}),
+                         PeloTexto());
 
 TEST_F(MarkerTest, RenameKeepsNumberAndBoundsAndEmptyNameKeepsTheName) {
   host.AddRegion(1.0, 2.0, "velho", 4, 0x1000000);

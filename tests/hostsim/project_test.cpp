@@ -55,6 +55,7 @@ struct ReorderCase {
   int before;
   std::vector<int> expected;  // original indexes in the new order
 };
+void PrintTo(const ReorderCase& c, std::ostream* os) { *os << c.name; }
 
 class Reorder : public TrackTest, public ::testing::WithParamInterface<ReorderCase> {};
 

@@ -136,6 +136,7 @@ struct BalanceCase {
   void (*body)();
   const char* fault;  // null: balanced
 };
+void PrintTo(const BalanceCase& c, std::ostream* os) { *os << c.name; }
 
 class Balance : public FaultTest, public ::testing::WithParamInterface<BalanceCase> {};
 

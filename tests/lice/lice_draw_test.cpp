@@ -5,6 +5,7 @@
 
 #include "lice/lice.h"
 #include "lice/pixels.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ TEST_P(BlendTest, RectangleFillBlendsEveryChannelByTheIntegerFormula) {
   EXPECT_EQ(PixelAt(bm, 3, 3), c.under);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kit, BlendTest, testing::ValuesIn(kBlends));
+INSTANTIATE_TEST_SUITE_P(Kit, BlendTest, testing::ValuesIn(kBlends),
+                         PeloTexto());
 
 struct RectCase {
   int x, y, w, h;
@@ -86,7 +88,8 @@ TEST_P(RectTest, RectangleFillCoversItsPixelsClippedToTheBitmap) {
   EXPECT_EQ(ChangedBox(before, bm), c.covered);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kit, RectTest, testing::ValuesIn(kRects));
+INSTANTIATE_TEST_SUITE_P(Kit, RectTest, testing::ValuesIn(kRects),
+                         PeloTexto());
 
 TEST(Kit, ClearWritesEveryPixelAllFourBytes) {
   LICE_MemBitmap bm(3, 2);
@@ -224,7 +227,8 @@ TEST_P(OutlineTest, RoundedOutlineRunsAlongBothEndColumnsAndRows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kit, OutlineTest, testing::ValuesIn(kOutlines));
+INSTANTIATE_TEST_SUITE_P(Kit, OutlineTest, testing::ValuesIn(kOutlines),
+                         PeloTexto());
 
 TEST(Kit, RoundedOutlineSidesAreSolidAndTheInsideUntouched) {
   LICE_MemBitmap bm(30, 20);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "panel/painel_fixture.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -149,7 +150,8 @@ TEST_P(BotaoGradeTest, RunsAndReports) {
   EXPECT_STREQ(dica, c.dica ? "DICA" : nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, BotaoGradeTest, ::testing::ValuesIn(kCasosBotaoGrade));
+INSTANTIATE_TEST_SUITE_P(Casos, BotaoGradeTest, ::testing::ValuesIn(kCasosBotaoGrade),
+                         PeloNome());
 
 // --- Auto-repeat rule ---------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "lice/lice.h"
 #include "lice/pixels.h"
 #include "panel/widgets.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ TEST_P(AcertoBotao, BordasIncluidas) {
   EXPECT_EQ(b.resultado.dica != nullptr, c.hover);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widgets, AcertoBotao, testing::ValuesIn(kAcertos));
+INSTANTIATE_TEST_SUITE_P(Widgets, AcertoBotao, testing::ValuesIn(kAcertos),
+                         PeloTexto());
 
 TEST(Widgets, BotoesDaGradeQuatroPixelsAfastadosNuncaTemHoverJuntos) {
   for (int x = 0; x < 100; ++x) {
@@ -175,7 +177,8 @@ TEST_P(Aparencia, CanaisCoresEBordaPelaOrdemDosAjustes) {
   EXPECT_EQ(a.deslocamento, c.deslocamento);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widgets, Aparencia, testing::ValuesIn(kAparencias));
+INSTANTIATE_TEST_SUITE_P(Widgets, Aparencia, testing::ValuesIn(kAparencias),
+                         PeloTexto());
 
 TEST(Widgets, CorDePreenchimentoGuardaOsOitoBitsBaixos) {
   EXPECT_EQ(CorPreenchimento(300, 0, 0, 1.0f), 0xFF2C0000u);

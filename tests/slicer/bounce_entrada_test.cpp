@@ -48,6 +48,7 @@ struct CasoAlcas {
   double esquerda;  // expected handles
   double direita;
 };
+void PrintTo(const CasoAlcas& c, std::ostream* os) { *os << c.nome; }
 
 class AlcasTest : public BounceEntradaTest, public ::testing::WithParamInterface<CasoAlcas> {};
 
@@ -180,6 +181,7 @@ struct CasoRecusa {
   const char* nome;
   int itensSemTake;  // selected items without a take; 0: nothing selected
 };
+void PrintTo(const CasoRecusa& c, std::ostream* os) { *os << c.nome; }
 
 class RecusaTest : public BounceEntradaTest, public ::testing::WithParamInterface<CasoRecusa> {};
 
@@ -257,6 +259,7 @@ struct CasoCasamento {
   bool semAcao;      // the action makes nothing
   bool casado;
 };
+void PrintTo(const CasoCasamento& c, std::ostream* os) { *os << c.nome; }
 
 class CasamentoTest : public BounceEntradaTest,
                       public ::testing::WithParamInterface<CasoCasamento> {};
@@ -363,6 +366,7 @@ struct CasoDesfazer {
   bool bounce;                      // a bounce ran and is still active
   std::vector<std::string> restantes;
 };
+void PrintTo(const CasoDesfazer& c, std::ostream* os) { *os << c.nome; }
 
 class DesfazerTest : public BounceEntradaTest,
                      public ::testing::WithParamInterface<CasoDesfazer> {};

@@ -15,6 +15,7 @@
 #include "core/api_host.h"
 #include "hostsim/hostsim.h"
 #include "wav.h"
+#include "support/casos.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -94,6 +95,7 @@ struct CasoCorte {
   int taxa = 44100;
   int canais = 1;
 };
+void PrintTo(const CasoCorte& c, std::ostream* os) { *os << c.nome; }
 
 class CorteTest : public FatiadorTest, public ::testing::WithParamInterface<CasoCorte> {};
 
@@ -160,8 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, CorteTest, ::testing::Values(
               48000},
     // The silence ends 5 ms (240 frames) before the item's end: farther than
     // the 1 ms that snaps a cut onto the edge, so those 5 ms of sound stay.
-    CasoCorte{"SoundFiveMillisecondsBeforeTheEndStays", {{4800, kAlto}, {4800, kQuieto}, {240, kAlto}},
-              {{0, 4800}, {9600, 9840}}, 55, -37.0, 48000},
+    CasoCorte{"SoundFiveMillisecondsBeforeTheEndStays",
+              {{4800, kAlto}, {4800, kQuieto}, {240, kAlto}}, {{0, 4800}, {9600, 9840}}, 55, -37.0,
+              48000},
     // 22,050 Hz: windows of 220 frames, 55 ms = 1213 frames.
     CasoCorte{"At22kSixWindowsAreCut", {{2200, kAlto}, {1320, kQuieto}, {2200, kAlto}},
               {{0, 2200}, {3520, 5720}}, 55, -37.0, 22050},
@@ -338,6 +341,7 @@ struct CasoRecusa {
   int frameRecusado;
   std::vector<Pedaco> pedacos;
 };
+void PrintTo(const CasoRecusa& c, std::ostream* os) { *os << c.nome; }
 
 class RecusaCorteTest : public FatiadorTest, public ::testing::WithParamInterface<CasoRecusa> {
  protected:
@@ -376,10 +380,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // More frames than a 32-bit count holds, or a length that is no number: left
 // untouched, not read with a wrapped count.
-class ComprimentoForaTest : public FatiadorTest, public ::testing::WithParamInterface<double> {};
+struct CasoComprimento {
+  const char* nome;
+  double comprimento;
+};
+void PrintTo(const CasoComprimento& c, std::ostream* os) { *os << c.nome; }
+
+class ComprimentoForaTest : public FatiadorTest,
+                            public ::testing::WithParamInterface<CasoComprimento> {};
 
 TEST_P(ComprimentoForaTest, ItemIsLeftUntouched) {
-  const double comprimento = GetParam();
+  const double comprimento = GetParam().comprimento;
   MediaItem* item = host.AddTrack()
                         .Item(0.0, 1.0)
                         .Source(44100, 1, Sinal({{882, kQuieto}, {4410, kAlto}}))
@@ -395,10 +406,13 @@ TEST_P(ComprimentoForaTest, ItemIsLeftUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ComprimentoForaTest,
-                         ::testing::Values((4294967296.0 + 10000.0) / 44100.0,
-                                           2147483648.0 / 44100.0,
-                                           std::numeric_limits<double>::quiet_NaN(),
-                                           std::numeric_limits<double>::infinity()));
+                         ::testing::Values(
+                             CasoComprimento{"wrapsPast32Bits", (4294967296.0 + 10000.0) / 44100.0},
+                             CasoComprimento{"oneFramePastInt", 2147483648.0 / 44100.0},
+                             CasoComprimento{"notANumber",
+                                             std::numeric_limits<double>::quiet_NaN()},
+                             CasoComprimento{"infinite", std::numeric_limits<double>::infinity()}),
+                         PeloNome());
 
 // ---------------------------------------------------------------------------
 // Closing the gaps.
@@ -415,6 +429,7 @@ struct CasoLacuna {
   std::vector<Posicionado> itens;
   std::vector<double> posicoesFinais;  // in the order the items were made
 };
+void PrintTo(const CasoLacuna& c, std::ostream* os) { *os << c.nome; }
 
 class LacunaTest : public FatiadorTest, public ::testing::WithParamInterface<CasoLacuna> {};
 

@@ -1,5 +1,6 @@
 // The presets file: what a load makes of each kind of line, what a save writes.
 #include "slicer/presets.h"
+#include "support/casos.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,7 @@ struct CasoUltimo {
   int bloco;
   bool fechar;
 };
+void PrintTo(const CasoUltimo& c, std::ostream* os) { *os << c.linha; }
 
 class LinhaUltimoTest : public PresetsTest, public ::testing::WithParamInterface<CasoUltimo> {};
 
@@ -148,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoUltimo{"LAST_USED=-40,99999999999,false", false, 0, 0, false},
                       CasoUltimo{"LAST_USED=-40,-2147483649,false", false, 0, 0, false},
                       CasoUltimo{"LAST_USED=-40,2147483647,false", true, -40.0, 2147483647,
-                                 false}));
+                                 false}),
+                         PeloTexto());
 
 // One line naming a slot: which slot it sets, and to what.
 struct CasoSlot {
@@ -158,6 +161,7 @@ struct CasoSlot {
   int bloco;
   bool fechar;
 };
+void PrintTo(const CasoSlot& c, std::ostream* os) { *os << c.linha; }
 
 class LinhaSlotTest : public PresetsTest, public ::testing::WithParamInterface<CasoSlot> {};
 
@@ -193,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoSlot{"; comment ........................................................"
                                "..............................................................."
                                "..............................................P1=-1.00,1,true",
-                               0, 0, 0, false}));
+                               0, 0, 0, false}),
+                         PeloTexto());
 
 TEST_F(PresetsTest, LastValidLineOfAKeyWinsAndInvalidLinesChangeNothing) {
   Escrever("presets_fatiador.ini",

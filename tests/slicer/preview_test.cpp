@@ -57,6 +57,7 @@ struct CasoGeometria {
   double alongamento;   // of its length
   bool encontrado;
 };
+void PrintTo(const CasoGeometria& c, std::ostream* os) { *os << c.nome; }
 
 class GeometriaTest : public PreviewTest, public ::testing::WithParamInterface<CasoGeometria> {};
 
@@ -146,6 +147,7 @@ struct CasoDesfazer {
   bool ativo;                       // the flag before the walk
   std::vector<std::string> restantes;
 };
+void PrintTo(const CasoDesfazer& c, std::ostream* os) { *os << c.nome; }
 
 class DesfazerPreviewTest : public PreviewTest,
                             public ::testing::WithParamInterface<CasoDesfazer> {};
