@@ -565,6 +565,10 @@ void Main_OnCommand(int command, int flag) {
     }
     return;
   }
+  // The host's render actions: "File: Render project, using the most recent
+  // render settings" (41824) and the same with the render dialog closing by
+  // itself (42230).
+  if (command == 41824 || command == 42230) s.renders.push_back(s.RenderOf(command));
   auto found = s.handlers.find(command);
   if (found != s.handlers.end()) {
     auto handler = found->second;

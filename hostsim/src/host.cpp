@@ -456,6 +456,8 @@ void Host::RefuseScriptFileOpen(const std::string& path, const std::string& mode
   s_->scriptFileRefusals.push_back({path, modes, times});
 }
 
+const std::vector<RenderCall>& Host::Renders() const { return s_->renders; }
+
 std::vector<std::string> Host::Calls() const {
   std::vector<std::string> names;
   for (const CallRecord& call : s_->calls) names.push_back(call.name);

@@ -12,7 +12,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "api.h"
@@ -120,13 +123,19 @@ int GetSetProjectInfoStringL(lua_State* L) {
   return 2;
 }
 
-// Recorded, not waited: the tests see how long the script asked to wait.
-int SleepL(lua_State* L) {
-  const double seconds = luaL_checknumber(L, 1);
+// "Gets a precise system timestamp in seconds" (time_precise in the host's
+// ReaScript API, offered to Lua). A simulated clock that moves on at each
+// reading, so a script's wait loop ends at once and the call log shows how
+// long the script waited by its own clock.
+int TimePreciseL(lua_State* L) {
+  State& s = S();
+  const double now = s.clock;
+  s.clock += Host::ClockStep;
   char detail[32];
-  std::snprintf(detail, sizeof detail, "%g", seconds);
-  S().Log("sleep", detail);
-  return 0;
+  std::snprintf(detail, sizeof detail, "%.17g", now);
+  s.Log("time_precise", detail);
+  lua_pushnumber(L, now);
+  return 1;
 }
 
 int CountMediaItemsL(lua_State* L) {
@@ -173,24 +182,89 @@ bool Refused(State& s, const char* path, const char* mode) {
   return false;
 }
 
+// A path of this machine: a Windows host's script writes backslashes.
+const char* LocalArg(lua_State* L, int index) {
+  const char* path = luaL_checkstring(L, index);
+  return WindowsHost(S()) ? luaL_gsub(L, path, "\\", "/") : path;
+}
+
+void LogFileCall(const char* name, const char* path, const char* what) {
+  std::string detail = path;
+  detail += ' ';
+  detail += what;
+  S().Log(name, std::move(detail));
+}
+
+// Lua's own failure triple: nil, "<path>: <message>", code.
+int PushFailure(lua_State* L, const char* path, const char* message, int code) {
+  lua_pushnil(L);
+  lua_pushfstring(L, "%s: %s", path, message);
+  lua_pushinteger(L, code);
+  return 3;
+}
+
+// Calls the library function kept as upvalue 1 with the arguments as given.
+int CallOriginal(lua_State* L, int base, int arguments) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, base + 1);
+  lua_call(L, arguments, LUA_MULTRET);
+  return lua_gettop(L) - base;
+}
+
 // io.open as a Windows host's script sees it: backslash paths, and files
 // that a test made another program hold.
 int OpenL(lua_State* L) {
   const char* path = luaL_checkstring(L, 1);
   const char* mode = luaL_optstring(L, 2, "r");
-  const char* local = WindowsHost(S()) ? luaL_gsub(L, path, "\\", "/") : path;
-  if (Refused(S(), local, mode)) {
-    lua_pushnil(L);
-    lua_pushfstring(L, "%s: Permission denied", path);
-    lua_pushinteger(L, kPermissionDenied);
-    return 3;
-  }
+  const char* local = LocalArg(L, 1);
+  const bool refused = Refused(S(), local, mode);
+  LogFileCall("io.open", local, refused ? "refused" : mode);
+  if (refused) return PushFailure(L, path, "Permission denied", kPermissionDenied);
   const int base = lua_gettop(L);
-  lua_pushvalue(L, lua_upvalueindex(1));
   lua_pushstring(L, local);
   lua_pushstring(L, mode);
-  lua_call(L, 2, LUA_MULTRET);
-  return lua_gettop(L) - base;
+  return CallOriginal(L, base, 2);
+}
+
+bool Exists(const char* path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+// os.rename as the C runtime's rename does it (Lua's manual: os.rename calls
+// C's rename). On Windows that rename never replaces a file: "The new name
+// must not be the name of an existing file or directory", failing with
+// EACCES. A file a test made another program hold is neither moved nor
+// replaced.
+int RenameL(lua_State* L) {
+  const char* from = luaL_checkstring(L, 1);
+  const char* localFrom = LocalArg(L, 1);
+  const char* localTo = LocalArg(L, 2);
+  const bool refused = Refused(S(), localFrom, "m") || Refused(S(), localTo, "m") ||
+                       (WindowsHost(S()) && Exists(localTo));
+  LogFileCall("os.rename", localFrom, refused ? "refused" : localTo);
+  if (refused) return PushFailure(L, from, "Permission denied", kPermissionDenied);
+  const int base = lua_gettop(L);
+  lua_pushstring(L, localFrom);
+  lua_pushstring(L, localTo);
+  return CallOriginal(L, base, 2);
+}
+
+int RemoveL(lua_State* L) {
+  const char* local = LocalArg(L, 1);
+  LogFileCall("os.remove", local, "");
+  const int base = lua_gettop(L);
+  lua_pushstring(L, local);
+  return CallOriginal(L, base, 1);
+}
+
+// Puts `wrapper` in place of library.name, with the original as its upvalue.
+void Wrap(lua_State* L, const char* library, const char* name, lua_CFunction wrapper) {
+  lua_getglobal(L, library);
+  lua_getfield(L, -1, name);
+  lua_pushcclosure(L, wrapper, 1);
+  lua_setfield(L, -2, name);
+  lua_pop(L, 1);
 }
 
 const luaL_Reg kReaper[] = {
@@ -199,7 +273,7 @@ const luaL_Reg kReaper[] = {
     {"GetOS", GetOSL},
     {"GetSetProjectInfo", GetSetProjectInfoL},
     {"GetSetProjectInfo_String", GetSetProjectInfoStringL},
-    {"sleep", SleepL},
+    {"time_precise", TimePreciseL},
     {"CountMediaItems", CountMediaItemsL},
     {"GetMediaItem", GetMediaItemL},
     {"GetMediaItemInfo_Value", GetMediaItemInfoValueL},
@@ -285,11 +359,9 @@ int Setup(lua_State* L) {
     lua_setfield(L, -3, "config");
     lua_pop(L, 2);
   }
-  lua_getglobal(L, "io");
-  lua_getfield(L, -1, "open");
-  lua_pushcclosure(L, OpenL, 1);
-  lua_setfield(L, -2, "open");
-  lua_pop(L, 1);
+  Wrap(L, "io", "open", OpenL);
+  Wrap(L, "os", "rename", RenameL);
+  Wrap(L, "os", "remove", RemoveL);
   return 0;
 }
 

@@ -309,6 +309,56 @@ bool State::ReorderSelectedTracks(int beforeIndex) {
   return true;
 }
 
+// What a render would cover, by "RENDER_BOUNDSFLAG" as GetSetProjectInfo
+// documents it: 0 custom time bounds ("RENDER_STARTPOS" to "RENDER_ENDPOS"),
+// 1 entire project, 2 time selection, 3 all project regions, 4 selected media
+// items, 5 selected project regions. The entire project runs from 0 to the
+// project's length, which GetProjectLength documents as the latest end of
+// the items, markers and regions.
+RenderCall State::RenderOf(int action) const {
+  const auto info = [&](const char* key) {
+    auto found = projectInfo.find(key);
+    return found == projectInfo.end() ? 0.0 : found->second;
+  };
+  const auto text = [&](const char* key) {
+    auto found = projectInfoString.find(key);
+    return found == projectInfoString.end() ? std::string() : found->second;
+  };
+  RenderCall call;
+  call.action = action;
+  call.boundsFlag = info("RENDER_BOUNDSFLAG");
+  call.pattern = text("RENDER_PATTERN");
+  call.file = text("RENDER_FILE");
+  switch (static_cast<int>(call.boundsFlag)) {
+    case 0:
+      call.ranges.push_back({info("RENDER_STARTPOS"), info("RENDER_ENDPOS")});
+      break;
+    case 1: {
+      double end = 0.0;
+      for (const Item* item : AllItems()) end = std::max(end, item->p.position + item->p.length);
+      for (const auto& m : markers) end = std::max(end, m->isRegion ? m->end : m->position);
+      call.ranges.push_back({0.0, end});
+      break;
+    }
+    case 2:
+      call.ranges.push_back(timeSelection);
+      break;
+    case 3:
+      for (const auto& m : markers) {
+        if (m->isRegion) call.ranges.push_back({m->position, m->end});
+      }
+      break;
+    case 4:
+      for (const Item* item : SelectedItems()) {
+        call.ranges.push_back({item->p.position, item->p.position + item->p.length});
+      }
+      break;
+    default:
+      break;
+  }
+  return call;
+}
+
 // ---------------------------------------------------------------------------
 // Properties
 

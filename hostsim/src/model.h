@@ -212,6 +212,8 @@ struct State {
     int times = -1;
   };
   std::vector<FileRefusal> scriptFileRefusals;
+  double clock = 1000.0;  // what reaper.time_precise reads next
+  std::vector<RenderCall> renders;
   std::vector<CallRecord> calls;
   std::vector<std::string> faults;
   std::function<void(const std::string&)> faultHandler;
@@ -245,6 +247,7 @@ struct State {
   bool RemoveFromTrack(Item* item);
   void MoveToTrack(Item* item, Track* dest);
   bool ReorderSelectedTracks(int beforeIndex);
+  RenderCall RenderOf(int action) const;
 
   // --- properties by key; false for a key the host does not know ---
   bool GetItem(const Item* item, const std::string& key, double& value) const;

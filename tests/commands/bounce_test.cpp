@@ -330,22 +330,14 @@ class Render : public Bounce {
     Bounce::SetUp();
     host.SetProjectInfo("RENDER_BOUNDSFLAG", 0.0);
     host.SetProjectInfoString("RENDER_PATTERN", "$project");
-    // The settings the host's render finds when it starts.
-    host.OnCommand(kRenderizar, [this](hostsim::Host& h) {
-      limitesNoRender_.push_back(h.ProjectInfo("RENDER_BOUNDSFLAG"));
-      padraoNoRender_.push_back(h.ProjectInfoString("RENDER_PATTERN"));
-    });
   }
-
-  std::vector<double> limitesNoRender_;
-  Textos padraoNoRender_;
 };
 
 struct CasoRender {
   const char* nome;
   bool regioes;
   hostsim::Range selecao;
-  double limites;
+  std::vector<hostsim::Range> renderizado;  // what the host's render covers
   const char* padrao;
   hostsim::Range selecaoDepois;
 };
@@ -354,19 +346,29 @@ void PrintTo(const CasoRender& c, std::ostream* os) { *os << c.nome; }
 class RenderLimites : public Render, public ::testing::WithParamInterface<CasoRender> {};
 
 // Items from 2.0 s to 5.0 s and from 7.5 s to 9.0 s on two tracks, none selected.
-TEST_P(RenderLimites, ChoosesTheBoundsFromWhatTheProjectHolds) {
+TEST_P(RenderLimites, RendersWhatTheProjectHolds) {
   const CasoRender& c = GetParam();
   host.AddTrack().Item(7.5, 1.5);
   host.AddTrack().Item(2.0, 3.0);
-  if (c.regioes) host.AddRegion(1.0, 3.0, "A");
+  if (c.regioes) {
+    host.AddRegion(1.0, 3.0, "A");
+    host.AddRegion(6.0, 8.5, "B");
+  }
   host.SetTimeSelection(c.selecao.start, c.selecao.end);
   const Estado antes = Guardar();
 
   Call("RenderProjeto", RenderProjeto);
 
   EXPECT_EQ(host.CommandIds(), Ids{kRenderizar});
-  EXPECT_EQ(limitesNoRender_, std::vector<double>{c.limites});
-  EXPECT_EQ(padraoNoRender_, Textos{c.padrao});
+  ASSERT_EQ(host.Renders().size(), 1u);
+  const hostsim::RenderCall& r = host.Renders()[0];
+  EXPECT_EQ(r.action, kRenderizar);
+  ASSERT_EQ(r.ranges.size(), c.renderizado.size());
+  for (std::size_t i = 0; i < r.ranges.size(); ++i) {
+    EXPECT_EQ(r.ranges[i].start, c.renderizado[i].start) << i;
+    EXPECT_EQ(r.ranges[i].end, c.renderizado[i].end) << i;
+  }
+  EXPECT_EQ(r.pattern, c.padrao);
   EXPECT_EQ(host.TimeSelection().start, c.selecaoDepois.start);
   EXPECT_EQ(host.TimeSelection().end, c.selecaoDepois.end);
   EXPECT_EQ(Projeto(), antes.projeto);
@@ -377,12 +379,15 @@ TEST_P(RenderLimites, ChoosesTheBoundsFromWhatTheProjectHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, RenderLimites,
     ::testing::Values(
-        CasoRender{"regionsWinOverTimeSelection", true, {4.0, 6.0}, 3.0, "$region", {4.0, 6.0}},
-        CasoRender{"regionsAlone", true, {0.0, 0.0}, 3.0, "$region", {0.0, 0.0}},
-        CasoRender{"timeSelection", false, {4.0, 6.0}, 1.0, "$project", {4.0, 6.0}},
-        CasoRender{"emptyTimeSelectionGivesItemSpan", false, {3.0, 3.0}, 1.0, "$project",
-                   {2.0, 9.0}},
-        CasoRender{"noTimeSelectionGivesItemSpan", false, {0.0, 0.0}, 1.0, "$project", {2.0, 9.0}}),
+        CasoRender{"regionsWinOverTimeSelection", true, {4.0, 6.0}, {{1.0, 3.0}, {6.0, 8.5}},
+                   "$region", {4.0, 6.0}},
+        CasoRender{"regionsAlone", true, {0.0, 0.0}, {{1.0, 3.0}, {6.0, 8.5}}, "$region",
+                   {0.0, 0.0}},
+        CasoRender{"timeSelection", false, {4.0, 6.0}, {{4.0, 6.0}}, "$project", {4.0, 6.0}},
+        CasoRender{"emptyTimeSelectionGivesItemSpan", false, {3.0, 3.0}, {{2.0, 9.0}},
+                   "$project", {2.0, 9.0}},
+        CasoRender{"noTimeSelectionGivesItemSpan", false, {0.0, 0.0}, {{2.0, 9.0}}, "$project",
+                   {2.0, 9.0}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Render, AnEmptyProjectIsRefusedAndNothingRenders) {
@@ -394,6 +399,7 @@ TEST_F(Render, AnEmptyProjectIsRefusedAndNothingRenders) {
 
   EsperarRecusa(antes, "Projeto vazio.", "Lumora");
   EXPECT_TRUE(host.Commands().empty());
+  EXPECT_TRUE(host.Renders().empty());
   EXPECT_EQ(host.ProjectInfo("RENDER_BOUNDSFLAG"), 0.0);
   EXPECT_EQ(host.ProjectInfoString("RENDER_PATTERN"), "$project");
 }
@@ -410,7 +416,7 @@ TEST_F(Render, TheItemSpanReadsPositionThenLengthOfEveryItem) {
                     "GetMediaItemInfo_Value D_POSITION", "GetMediaItemInfo_Value D_LENGTH",
                     "GetMediaItemInfo_Value D_POSITION", "GetMediaItemInfo_Value D_LENGTH",
                     "GetSet_LoopTimeRange set time selection 1 5",
-                    "GetSetProjectInfo RENDER_BOUNDSFLAG set 1"}));
+                    "GetSetProjectInfo RENDER_BOUNDSFLAG set 2"}));
 }
 
 }  // namespace

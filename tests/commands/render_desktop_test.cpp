@@ -4,6 +4,7 @@
 // builds, where the simulated host runs Lua) lets the host run the script for
 // real against folders of the test: the render settings, the preset file and
 // the closing message.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -397,6 +398,27 @@ class ScriptRender : public RenderDesktop {
     EXPECT_EQ(host.Scripts().size(), 2u);
   }
 
+  // What the host's render covered.
+  void EsperarTrechos(const std::vector<hostsim::Range>& trechos) {
+    ASSERT_EQ(host.Renders().size(), 1u);
+    const std::vector<hostsim::Range>& r = host.Renders()[0].ranges;
+    ASSERT_EQ(r.size(), trechos.size());
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      EXPECT_EQ(r[i].start, trechos[i].start) << i;
+      EXPECT_EQ(r[i].end, trechos[i].end) << i;
+    }
+  }
+
+  // The preset file and nothing else beside it: no temporary file, no copy.
+  void EsperarPresets(const std::string& texto) {
+    EXPECT_EQ(Ler(Presets()), texto);
+    std::vector<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(Presets().parent_path())) {
+      nomes.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(nomes, Textos{"reaper-render.ini"});
+  }
+
   void EsperarConclusao(const std::string& desktop) {
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
     EXPECT_EQ(host.MessageBoxes()[0].text,
@@ -433,7 +455,7 @@ TEST_F(ScriptRender, SetsTheRenderUpRendersAndNamesTheFolder) {
   EsperarFim();
   const std::string d = Desktop();
   EXPECT_EQ(Chamadas({"GetSetProjectInfo", "GetSetProjectInfo_String", "GetSet_LoopTimeRange",
-                      "sleep", "ShowMessageBox"}),
+                      "time_precise", "ShowMessageBox"}),
             (Textos{"GetSet_LoopTimeRange get time selection",
                     "GetSetProjectInfo RENDER_SETTINGS set 0",
                     "GetSetProjectInfo RENDER_TAILFLAG set 0",
@@ -448,12 +470,12 @@ TEST_F(ScriptRender, SetsTheRenderUpRendersAndNamesTheFolder) {
                     "GetSetProjectInfo RENDER_RESAMPLEMODE set 9",
                     "GetSetProjectInfo_String RENDER_FILE set \"" + d + "\"",
                     "GetSet_LoopTimeRange set time selection 2 9",
-                    "GetSetProjectInfo RENDER_BOUNDSFLAG set 1",
+                    "GetSetProjectInfo RENDER_BOUNDSFLAG set 2",
                     "GetSetProjectInfo_String RENDER_PATTERN set \"Show\"",
                     "ShowMessageBox \"Exportacao concluida!\n\nArquivo salvo em:\n" + d +
                         "\" \"Lumora - Concluido\" 0"}));
   ASSERT_EQ(renders_.size(), 1u);
-  EXPECT_EQ(renders_[0].limites, 1.0);
+  EsperarTrechos({{2.0, 9.0}});
   EXPECT_EQ(renders_[0].padrao, "Show");
   EXPECT_EQ(renders_[0].arquivo, d);
   EXPECT_EQ(renders_[0].selecao.start, 2.0);
@@ -473,7 +495,7 @@ struct CasoLimites {
   const char* nome;
   bool regioes;
   hostsim::Range selecao;
-  double limites;
+  std::vector<hostsim::Range> renderizado;
   const char* padrao;
   hostsim::Range selecaoNoRender;
 };
@@ -485,14 +507,17 @@ TEST_P(LimitesScript, BoundsAndPatternFollowWhatTheProjectHolds) {
   const CasoLimites& c = GetParam();
   host.AddTrack().Item(7.5, 1.5);
   host.AddTrack().Item(2.0, 3.0);
-  if (c.regioes) host.AddRegion(0.0, 4.0, "Parte 1");
+  if (c.regioes) {
+    host.AddRegion(0.0, 4.0, "Parte 1");
+    host.AddRegion(5.0, 7.0, "Parte 2");
+  }
   host.SetTimeSelection(c.selecao.start, c.selecao.end);
 
   Rodar();
 
   EsperarFim();
   ASSERT_EQ(renders_.size(), 1u);
-  EXPECT_EQ(renders_[0].limites, c.limites);
+  EsperarTrechos(c.renderizado);
   EXPECT_EQ(renders_[0].padrao, c.padrao);
   EXPECT_EQ(renders_[0].selecao.start, c.selecaoNoRender.start);
   EXPECT_EQ(renders_[0].selecao.end, c.selecaoNoRender.end);
@@ -502,9 +527,10 @@ TEST_P(LimitesScript, BoundsAndPatternFollowWhatTheProjectHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, LimitesScript,
     ::testing::Values(
-        CasoLimites{"regionsAndTimeSelection", true, {4.0, 6.0}, 3.0, "$region", {4.0, 6.0}},
-        CasoLimites{"timeSelection", false, {4.0, 6.0}, 1.0, "Show", {4.0, 6.0}},
-        CasoLimites{"emptyTimeSelection", false, {3.0, 3.0}, 1.0, "Show", {2.0, 9.0}}),
+        CasoLimites{"regionsAndTimeSelection", true, {4.0, 6.0}, {{0.0, 4.0}, {5.0, 7.0}},
+                    "$region", {4.0, 6.0}},
+        CasoLimites{"timeSelection", false, {4.0, 6.0}, {{4.0, 6.0}}, "Show", {4.0, 6.0}},
+        CasoLimites{"emptyTimeSelection", false, {3.0, 3.0}, {{2.0, 9.0}}, "Show", {2.0, 9.0}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 std::string DataDeAgora() {
@@ -619,43 +645,232 @@ TEST_F(ScriptRender, APresetFileThatCannotBeReadIsLeftAloneAndTheRenderGoesOn) {
   Rodar();
 
   EsperarFim();
-  EXPECT_EQ(Ler(Presets()), doUsuario);
-  EXPECT_EQ(host.CountCalls("sleep"), 0);
+  EsperarPresets(doUsuario);
+  EXPECT_EQ(host.CountCalls("time_precise"), 0);
   EXPECT_EQ(renders_.size(), 1u);
   EsperarConclusao(Desktop());
+}
+
+// The waits after each refused write, by the script's clock: from the first
+// reading after the attempt to the last before anything else happens.
+std::vector<double> Esperas(const std::vector<hostsim::CallRecord>& chamadas) {
+  std::vector<double> esperas;
+  for (std::size_t i = 0; i < chamadas.size(); ++i) {
+    if (chamadas[i].name != "time_precise") continue;
+    const double inicio = std::stod(chamadas[i].detail);
+    double fim = inicio;
+    for (; i + 1 < chamadas.size() && chamadas[i + 1].name == "time_precise"; ++i) {
+      fim = std::stod(chamadas[i + 1].detail);
+    }
+    esperas.push_back(fim - inicio);
+  }
+  return esperas;
 }
 
 struct CasoEscrita {
   const char* nome;
   int recusas;
-  int esperas;
+  int tentativas;
   bool entrada;
 };
 void PrintTo(const CasoEscrita& c, std::ostream* os) { *os << c.nome; }
 
 class EscritaPresets : public ScriptRender, public ::testing::WithParamInterface<CasoEscrita> {};
 
-TEST_P(EscritaPresets, TriesThreeTimesAndRendersEvenWithoutTheEntry) {
+TEST_P(EscritaPresets, TriesThreeTimesWaitingBetweenAndRendersEvenWithoutTheEntry) {
   const CasoEscrita& c = GetParam();
   Escrever(Presets(), "Y\n");
-  host.RefuseScriptFileOpen(Presets().string(), "w", c.recusas);
+  const std::string temporario = Presets().string() + ".lumora-tmp";
+  host.RefuseScriptFileOpen(temporario, "w", c.recusas);
   host.AddTrack().Item(0.0, 1.0);
 
   Rodar();
 
   EsperarFim();
-  EXPECT_EQ(Chamadas({"sleep"}), Textos(c.esperas, "sleep 0.1"));
-  EXPECT_EQ(Ler(Presets()), c.entrada ? "Y\n\n" + Entrada("Show", Desktop()) : "Y\n");
+  // Each attempt opens the temporary file for writing.
+  const Textos aberturas = Chamadas({"io.open"});
+  EXPECT_EQ(std::count_if(aberturas.begin(), aberturas.end(),
+                          [&](const std::string& a) { return a.find(temporario) != std::string::npos; }),
+            c.tentativas);
+  const std::vector<double> esperas = Esperas(host.CallLog());
+  EXPECT_EQ(esperas.size(), static_cast<std::size_t>(c.entrada ? c.tentativas - 1 : 3));
+  for (double espera : esperas) EXPECT_GE(espera, 0.1);
+  // Then the render settings, the render and the closing message.
+  const Textos depois = Chamadas({"time_precise", "io.open", "GetSetProjectInfo_String",
+                                  "Main_OnCommand", "ShowMessageBox"});
+  const auto primeiroAjuste = std::find(depois.begin(), depois.end(),
+                                        "GetSetProjectInfo_String RENDER_FORMAT set \"" +
+                                            std::string(kFormato) + "\"");
+  ASSERT_NE(primeiroAjuste, depois.end());
+  for (auto it = primeiroAjuste; it != depois.end(); ++it) {
+    EXPECT_EQ(it->rfind("time_precise", 0), std::string::npos) << *it;
+    EXPECT_EQ(it->rfind("io.open", 0), std::string::npos) << *it;
+  }
+  EXPECT_EQ(depois.back().rfind("ShowMessageBox", 0), 0u);
+  EsperarPresets(c.entrada ? "Y\n\n" + Entrada("Show", Desktop()) : "Y\n");
   EXPECT_EQ(renders_.size(), 1u);
   EsperarConclusao(Desktop());
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, EscritaPresets,
-                         ::testing::Values(CasoEscrita{"firstTry", 0, 0, true},
-                                           CasoEscrita{"secondTry", 1, 1, true},
-                                           CasoEscrita{"thirdTry", 2, 2, true},
+                         ::testing::Values(CasoEscrita{"firstTry", 0, 1, true},
+                                           CasoEscrita{"secondTry", 1, 2, true},
+                                           CasoEscrita{"thirdTry", 2, 3, true},
                                            CasoEscrita{"never", -1, 3, false}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// Other users' presets as the host writes them, 400 of them.
+std::string PresetsDeOutros() {
+  std::string texto;
+  for (int i = 0; i < 400; ++i) {
+    const std::string nome = "Cliente_" + std::to_string(i);
+    texto += "<RENDERPRESET " + nome + " 44100 2 0 0 0 0 0\n  ZXZhdxgAAQ==\n>\n" +
+             "RENDERPRESET_OUTPUT " + nome + " 0 0 1 0 0 $project 0 \"C:\\Out\" 0 0 \"\" 0\n";
+  }
+  return texto;
+}
+
+struct CasoFalha {
+  const char* nome;
+  const char* recusado;  // beside the preset file, "" for the preset file itself
+  const char* modos;
+  bool discoCheio;
+};
+
+class FalhaAoGravar : public ScriptRender, public ::testing::WithParamInterface<CasoFalha> {};
+
+// Wherever the rewrite fails, the user's file stays as it was and nothing is
+// left beside it; the render goes on without the entry.
+TEST_P(FalhaAoGravar, LeavesTheUsersPresetsAsTheyWere) {
+  const CasoFalha& c = GetParam();
+  const std::string antes = PresetsDeOutros();
+  Escrever(Presets(), antes);
+  host.RefuseScriptFileOpen(Presets().string() + c.recusado, c.modos);
+  host.AddTrack().Item(0.0, 1.0);
+#ifndef _WIN32
+  rlimit limite{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
+  auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+  if (c.discoCheio) {
+    // Room for the script, not for the presets: the disk fills up part way.
+    rlimit curto = limite;
+    curto.rlim_cur = 12000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &curto), 0);
+  }
+#endif
+
+  Rodar();
+
+#ifndef _WIN32
+  setrlimit(RLIMIT_FSIZE, &limite);
+  std::signal(SIGXFSZ, sinal);
+#endif
+  EsperarFim();
+  EsperarPresets(antes);
+  EXPECT_EQ(renders_.size(), 1u);
+  EsperarConclusao(Desktop());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FalhaAoGravar,
+    ::testing::Values(CasoFalha{"diskFullWhileWriting", "", "", true},
+                      CasoFalha{"temporaryFileRefused", ".lumora-tmp", "w", false},
+                      CasoFalha{"presetFileHeld", "", "m", false},
+                      CasoFalha{"newFileCannotTakeItsPlace", ".lumora-tmp", "m", false}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The file takes the new content whole whether the system's rename replaces a
+// file (POSIX) or not (Windows).
+TEST_F(ScriptRender, APresetFileIsReplacedWholeOnEverySystem) {
+  for (const char* os : {"Win64", "Other"}) {
+    SCOPED_TRACE(os);
+    host.SetOS(os);
+    const fs::path presets = std::string(os) == "Win64"
+                                 ? Presets()
+                                 : home_ / ".config" / "REAPER" / "reaper-render.ini";
+    fs::create_directories(presets.parent_path());
+    Escrever(presets, "Z\n");
+    host.AddTrack().Item(0.0, 1.0);
+    Rodar();
+    const std::string desktop = home_.string() + (std::string(os) == "Win64" ? "\\" : "/") + "Desktop";
+    EXPECT_EQ(Ler(presets), "Z\n\n" + Entrada("Show", desktop));
+    EXPECT_FALSE(fs::exists(presets.string() + ".lumora-tmp"));
+    EXPECT_FALSE(fs::exists(presets.string() + ".lumora-old"));
+  }
+}
+
+// A run stopped between moving the old file aside and putting the new one in
+// its place left the user's presets in the copy; the next run takes them back.
+TEST_F(ScriptRender, PresetsLeftInTheCopyOfAStoppedRunAreKept) {
+  const std::string antes = PresetsDeOutros();
+  Escrever(Presets().string() + ".lumora-old", antes);
+  host.AddTrack().Item(0.0, 1.0);
+  Rodar();
+  EsperarPresets(antes + "\n" + Entrada("Show", Desktop()));
+}
+
+struct CasoRemocao {
+  const char* nome;
+  std::string arquivo;  // before the run
+  std::string resto;    // what the run keeps of it
+};
+
+const std::string kPodcast =
+    "<RENDERPRESET Podcast 44100 1 0 0 0 0 0\n  AAAA\n>\n<RENDERPRESET2 Podcast\n  BBBB\n>\n"
+    "RENDERPRESET_EXT Podcast 0 0 0 0 0 0 0 0 0 0 0\n"
+    "RENDERPRESET_OUTPUT Podcast 0 0 1 0 0 $project 0 \"C:\\Out\" 0 0 \"\" 0\n";
+const std::string kParecido =
+    "<RENDERPRESET QUENDRA_PRE_OLD 48000 2 0 1 9 0 0\n  CCCC\n>\n"
+    "<RENDERPRESET2 QUENDRA_PRE_OLD\n  DDDD\n>\n"
+    "RENDERPRESET_EXT QUENDRA_PRE_OLD 0 0 0 0 0 1 1 0 0 0 0\n"
+    "RENDERPRESET_OUTPUT QUENDRA_PRE_OLD 1 0 1 0 0 x 0 \"y\" 0 0 \"\" 0\n";
+const std::string kNosso = "<RENDERPRESET QUENDRA_PRE 48000 2 0 1 9 0 0\n  EEEE\n";
+const std::string kNosso2 = "<RENDERPRESET2 QUENDRA_PRE\n  FFFF\n";
+const std::string kNossasLinhas =
+    "RENDERPRESET_EXT QUENDRA_PRE 0 0 0 0 0 1 1 0 0 0 0\n"
+    "RENDERPRESET_OUTPUT QUENDRA_PRE 1 0 124.128 0 0 Velho 0 \"C:\\V\" 1000 0 \"\" 0";
+
+class RemocaoEntrada : public ScriptRender, public ::testing::WithParamInterface<CasoRemocao> {};
+
+TEST_P(RemocaoEntrada, TakesOnlyTheEntrysOwnLines) {
+  Escrever(Presets(), GetParam().arquivo);
+  host.AddTrack().Item(0.0, 1.0);
+  Rodar();
+  EsperarFim();
+  EsperarPresets(GetParam().resto + "\n" + Entrada("Show", Desktop()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RemocaoEntrada,
+    ::testing::Values(
+        CasoRemocao{"withoutClosingLines",
+                    kNosso + kPodcast + kNosso2 + kParecido + kNossasLinhas + "\n",
+                    kPodcast + kParecido},
+        CasoRemocao{"blanksAfterTheClosingLines",
+                    kNosso + ">  \n\n" + kPodcast + kNosso2 + ">\t\n \n" + kNossasLinhas + "\n" +
+                        kParecido,
+                    "\n" + kPodcast + " \n" + kParecido},
+        CasoRemocao{"onlyTheFirstBlock", kParecido + kNosso + ">\n" + kPodcast,
+                    kParecido + kPodcast},
+        CasoRemocao{"lastLineWithoutLineFeed",
+                    kPodcast + kNosso + ">\n" + kNosso2 + ">\n" + kNossasLinhas, kPodcast},
+        CasoRemocao{"namesThatOnlyBeginAlike",
+                    kParecido + "<RENDERPRESET QUENDRA_PREX 1 2\n  GGGG\n>\n" +
+                        "RENDERPRESET_OUTPUT QUENDRA_PRE2 1\n",
+                    kParecido + "<RENDERPRESET QUENDRA_PREX 1 2\n  GGGG\n>\n" +
+                        "RENDERPRESET_OUTPUT QUENDRA_PRE2 1\n"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// Where file names may hold them, the project name's control bytes would
+// write lines, even whole presets, of their own into the user's file.
+TEST_F(ScriptRender, ControlBytesOfTheNameNeverReachThePresetFile) {
+  host.SetProjectPath("/p/a\n<RENDERPRESET X 1\n>\rb\tc\x7f.rpp");
+  Escrever(Presets(), kPodcast);
+  host.AddTrack().Item(0.0, 1.0);
+  Rodar();
+  EsperarFim();
+  EsperarPresets(kPodcast + "\n" + Entrada("a_<RENDERPRESET X 1_>_b_c_", Desktop()));
+}
 
 struct CasoSistema {
   const char* nome;

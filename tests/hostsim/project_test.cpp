@@ -282,4 +282,59 @@ TEST_F(ProjectTest, HostFactsAreSettable) {
   EXPECT_EQ(GetMainHwnd(), nullptr);
 }
 
+struct BoundsCase {
+  const char* name;
+  double flag;
+  std::vector<hostsim::Range> ranges;
+};
+
+class RenderBounds : public HostTest, public ::testing::WithParamInterface<BoundsCase> {};
+
+// A project whose parts each give another range: custom bounds 1-2, a time
+// selection 4-6, regions 3-5 and 8-11 (the project's end), items 2.5-7 and 9-10
+// with the second selected.
+TEST_P(RenderBounds, TheRenderActionsCoverWhatTheBoundsFlagNames) {
+  host.AddTrack().Item(2.5, 4.5);
+  host.AddTrack().Item(9.0, 1.0).Selected();
+  host.AddRegion(3.0, 5.0);
+  host.AddRegion(8.0, 11.0);
+  host.SetTimeSelection(4.0, 6.0);
+  host.SetProjectInfo("RENDER_STARTPOS", 1.0);
+  host.SetProjectInfo("RENDER_ENDPOS", 2.0);
+  host.SetProjectInfo("RENDER_BOUNDSFLAG", GetParam().flag);
+  host.SetProjectInfoString("RENDER_PATTERN", "$region");
+  host.SetProjectInfoString("RENDER_FILE", "C:\\Out");
+  int handled = 0;
+  host.OnCommand(42230, [&](hostsim::Host&) { ++handled; });
+
+  Main_OnCommand(41824, 0);
+  Main_OnCommand(42230, 0);
+  Main_OnCommand(40001, 0);
+
+  EXPECT_EQ(handled, 1);
+  ASSERT_EQ(host.Renders().size(), 2u);
+  for (std::size_t r = 0; r < 2; ++r) {
+    const hostsim::RenderCall& call = host.Renders()[r];
+    EXPECT_EQ(call.action, r == 0 ? 41824 : 42230);
+    EXPECT_EQ(call.boundsFlag, GetParam().flag);
+    EXPECT_EQ(call.pattern, "$region");
+    EXPECT_EQ(call.file, "C:\\Out");
+    ASSERT_EQ(call.ranges.size(), GetParam().ranges.size());
+    for (std::size_t i = 0; i < call.ranges.size(); ++i) {
+      EXPECT_EQ(call.ranges[i].start, GetParam().ranges[i].start) << i;
+      EXPECT_EQ(call.ranges[i].end, GetParam().ranges[i].end) << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, RenderBounds,
+    ::testing::Values(BoundsCase{"customBounds", 0, {{1.0, 2.0}}},
+                      BoundsCase{"entireProject", 1, {{0.0, 11.0}}},
+                      BoundsCase{"timeSelection", 2, {{4.0, 6.0}}},
+                      BoundsCase{"allRegions", 3, {{3.0, 5.0}, {8.0, 11.0}}},
+                      BoundsCase{"selectedItems", 4, {{9.0, 10.0}}},
+                      BoundsCase{"selectedRegionsNotModelled", 5, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -83,13 +83,12 @@ TEST_F(ScriptTest, OutPointersBecomeExtraResults) {
   EXPECT_EQ(host.ProjectInfoString("OS"), "Win64");
 }
 
-TEST_F(ScriptTest, ActionsMessagesAndWaitsAreTheHostsAndRecorded) {
+TEST_F(ScriptTest, ActionsAndMessagesAreTheHostsAndRecorded) {
   int renders = 0;
   host.OnCommand(41824, [&](hostsim::Host&) { ++renders; });
   host.AnswerMessageBox(6);
   Run(R"(
     reaper.Main_OnCommand(41824, 0)
-    reaper.sleep(0.25)
     local answer = reaper.ShowMessageBox("Texto", "Titulo", 4)
     reaper.GetSetProjectInfo(0, "ANSWER", answer, true)
   )");
@@ -97,10 +96,76 @@ TEST_F(ScriptTest, ActionsMessagesAndWaitsAreTheHostsAndRecorded) {
   ASSERT_EQ(host.MessageBoxes().size(), 1u);
   EXPECT_EQ(host.MessageBoxes()[0].caption, "Titulo");
   EXPECT_EQ(host.ProjectInfo("ANSWER"), 6.0);
-  auto sleep = std::find_if(host.CallLog().begin(), host.CallLog().end(),
-                            [](const hostsim::CallRecord& c) { return c.name == "sleep"; });
-  ASSERT_NE(sleep, host.CallLog().end());
-  EXPECT_EQ(sleep->detail, "0.25");
+}
+
+// The host's Lua has time_precise and no sleep, which is EEL's alone.
+TEST_F(ScriptTest, TheClockMovesOnAtEachReadingAndThereIsNoSleep) {
+  Run(R"(
+    local a = reaper.time_precise()
+    local b = reaper.time_precise()
+    reaper.GetSetProjectInfo(0, "STEP", b - a, true)
+    reaper.GetSetProjectInfo(0, "SLEEP", reaper.sleep == nil and 1 or 0, true)
+    reaper.sleep(0.1)
+    reaper.GetSetProjectInfo(0, "AFTER", 1, true)
+  )");
+  EXPECT_NEAR(host.ProjectInfo("STEP"), hostsim::Host::ClockStep, 1e-9);
+  EXPECT_EQ(host.ProjectInfo("SLEEP"), 1.0);
+  EXPECT_EQ(host.ProjectInfo("AFTER"), 0.0);
+  EXPECT_FALSE(host.ScriptRuns()[0].ended);
+  EXPECT_EQ(host.CountCalls("time_precise"), 2);
+}
+
+struct RenameCase {
+  const char* name;
+  const char* os;
+  bool targetExists;
+  const char* refused;  // file held by another program: "", "from" or "to"
+  bool moved;
+};
+
+class ScriptRename : public ScriptTest, public ::testing::WithParamInterface<RenameCase> {};
+
+// C's rename replaces an existing file on POSIX systems; the Windows C
+// runtime's never does.
+TEST_P(ScriptRename, FollowsTheCRuntimeOfTheHostsSystem) {
+  const RenameCase& c = GetParam();
+  host.SetOS(c.os);
+  const fs::path from = folder_ / "from.txt";
+  const fs::path to = folder_ / "to.txt";
+  std::ofstream(from) << "new";
+  if (c.targetExists) std::ofstream(to) << "old";
+  const std::string held = c.refused;
+  if (!held.empty()) host.RefuseScriptFileOpen((held == "from" ? from : to).string(), "m");
+  const bool windows = std::string(c.os) == "Win64";
+  const auto hostPath = [&](const fs::path& p) {
+    return windows ? folder_.string() + "\\" + p.filename().string() : p.string();
+  };
+
+  Run("local ok, message, code = os.rename([[" + hostPath(from) + "]], [[" + hostPath(to) +
+      "]])\n"
+      "reaper.GetSetProjectInfo_String(0, 'R', tostring(ok) .. ' ' .. tostring(code), true)\n");
+
+  EXPECT_TRUE(host.ScriptRuns().back().ended) << host.ScriptRuns().back().error;
+  EXPECT_EQ(host.ProjectInfoString("R"), c.moved ? "true nil" : "nil 13");
+  EXPECT_EQ(fs::exists(from), !c.moved);
+  EXPECT_EQ(Read(to), c.moved ? "new" : (c.targetExists ? "old" : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptRename,
+    ::testing::Values(RenameCase{"windowsOntoNothing", "Win64", false, "", true},
+                      RenameCase{"windowsOntoAFile", "Win64", true, "", false},
+                      RenameCase{"otherOntoAFile", "Other", true, "", true},
+                      RenameCase{"heldSource", "Other", false, "from", false},
+                      RenameCase{"heldTarget", "Other", true, "to", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptTest, RemoveTakesTheHostsPaths) {
+  const fs::path file = folder_ / "gone.txt";
+  std::ofstream(file) << "x";
+  Run("assert(os.remove([[" + folder_.string() + "\\gone.txt]]))\n");
+  EXPECT_TRUE(host.ScriptRuns().back().ended) << host.ScriptRuns().back().error;
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(ScriptTest, AnErrorStopsTheScriptAndIsRecordedNotFaulted) {

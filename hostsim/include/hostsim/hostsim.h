@@ -33,11 +33,15 @@
 //   handler plays the engine instead. Host functions are fields of the table
 //   `reaper`, out-pointers become extra results. With an OS text beginning
 //   "Win" the script sees the host's Windows separator: package.config begins
-//   with a backslash and io.open takes backslash paths. os.getenv reads the
-//   process environment. A script that stops with an error is recorded in
-//   ScriptRuns, as the host would show it; it is no fault. The win64 build has
-//   no engine: it reads the script by its path and records that it was not
-//   run, or that the file could not be opened.
+//   with a backslash and io.open, os.rename and os.remove take backslash
+//   paths, and os.rename does not replace an existing file. os.getenv reads
+//   the process environment. `reaper` holds only functions the host documents
+//   for Lua: there is no `sleep` (that is EEL's), and `time_precise` reads a
+//   simulated clock that moves on by ClockStep seconds at each reading. A
+//   script that stops with an error is recorded in ScriptRuns, as the host
+//   would show it; it is no fault. The win64 build has no engine: it reads the
+//   script by its path and records that it was not run, or that the file
+//   could not be opened.
 // - An extension's API function is in `reaper` only when it is registered with
 //   "API_", "APIdef_" and "APIvararg_"; a script calls it through the vararg
 //   pointer with the arguments marshalled by the definition's types (the SDK's
@@ -45,6 +49,10 @@
 //   modelled; a missing or mistyped argument stops the script with an error.
 // - Paths: the resource folder and every path handed over are UTF-8 text, and
 //   the host opens them as such (files.h).
+// - The render actions 42230 and 41824 record in Renders what the bounds flag
+//   names: 0 "RENDER_STARTPOS".."RENDER_ENDPOS", 1 from 0 to the project's
+//   end, 2 the time selection, 3 every region, 4 every selected item; 5
+//   (selected regions) records no range, as regions carry no selection here.
 // - Toggle states not set answer 0; unknown property keys answer 0 (false on
 //   set) and are marked "(unknown key)" in the call log.
 #pragma once
@@ -188,6 +196,16 @@ struct ScriptFunction {
   std::string returnType;             // the definition's first field
   std::vector<std::string> argTypes;  // its second, split at commas
   void* vararg = nullptr;             // void* (*)(void** arglist, int numparms)
+};
+
+// What one of the host's render actions would have rendered, as the project's
+// render settings stood when it ran.
+struct RenderCall {
+  int action = 0;             // 42230 or 41824
+  double boundsFlag = 0.0;    // "RENDER_BOUNDSFLAG"
+  std::vector<Range> ranges;  // the time ranges that flag names, in render order
+  std::string pattern;        // "RENDER_PATTERN"
+  std::string file;           // "RENDER_FILE"
 };
 
 struct CallRecord {
@@ -360,6 +378,7 @@ class Host {
   // modes beginning with one of the letters in `modes`, `times` times (-1:
   // always), with "Permission denied" and code 13, as for a file that another
   // program holds.
+  // The letter 'm' refuses os.rename from or onto `path` in the same way.
   void RefuseScriptFileOpen(const std::string& path, const std::string& modes, int times = -1);
   // The functions registered with "API_", "APIdef_" and "APIvararg_", each
   // accepted (result not 0), by name: what the script engine puts in `reaper`.
@@ -369,6 +388,9 @@ class Host {
   // numbers; the result comes back as a number (a bool as 0 or 1, void as 0).
   // A function out of scripts' reach or arguments that do not fit are a fault.
   double CallScriptFunction(const std::string& name, const std::vector<double>& args);
+  // Seconds the clock of reaper.time_precise moves on at each reading.
+  static constexpr double ClockStep = 0.004;
+  const std::vector<RenderCall>& Renders() const;
   std::vector<std::string> Calls() const;        // host function names in order
   const std::vector<CallRecord>& CallLog() const;
   int CountCalls(const std::string& name) const;
