@@ -11,8 +11,10 @@ constexpr int kAcaoAlternadaTakes = 40435;
 constexpr int kAcaoEnvelopeVolumeTake = 40693;
 constexpr int kAcaoRenderizar = 42230;
 
+// "RENDER_BOUNDSFLAG": 3 renders every region, 2 the time selection (1 would
+// be the whole project from time 0, whatever the selection).
 constexpr double kLimitesRegioes = 3.0;
-constexpr double kLimitesSelecaoTempo = 1.0;
+constexpr double kLimitesSelecaoTempo = 2.0;
 
 // Several selected items are first glued into one, so the render that follows
 // makes a single new item of them.

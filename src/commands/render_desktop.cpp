@@ -9,6 +9,7 @@
 #include "commands/comandos.h"
 #include "core/api_host.h"
 #include "platform/arquivo.h"
+#include "platform/win32_tipos.h"
 
 // The script reads `proj_name`, declared by the two lines written before it,
 // and nothing else from the module. Everything it takes from outside (the
@@ -40,44 +41,111 @@ else
   preset_file = home .. "/.config/REAPER/reaper-render.ini"
 end
 
--- Only a file that is not there yet starts from nothing. One that is there but
--- cannot be read holds the user's own presets: it is left as it is (nil).
+-- The new content is written beside the preset file and takes its place only
+-- when written whole: a full disk or a held file then never costs the user
+-- the presets already there. C's rename replaces a file on POSIX systems but
+-- never on Windows; there the old file steps aside first and comes back when
+-- the new one cannot take its place.
+local temp_file = preset_file .. ".lumora-tmp"
+local old_file = preset_file .. ".lumora-old"
 local ENOENT = 2
-local read_ok, content = pcall(function()
-  local f, _, code = io.open(preset_file, "r")
-  if not f then
-    if code == ENOENT then return "" end
-    return nil
-  end
+
+-- The whole text of a file; nil and the error code when it cannot be read.
+local function read_all(path)
+  local f, _, code = io.open(path, "r")
+  if not f then return nil, code end
   local text = f:read("*all")
   f:close()
+  return text
+end
+
+local function exists(path)
+  local f = io.open(path, "r")
+  if not f then return false end
+  f:close()
+  return true
+end
+
+local function write_whole(path, text)
+  local f = io.open(path, "w")
+  if not f then return false end
+  local written = f:write(text) ~= nil
+  return f:close() == true and written
+end
+
+local function replace(path, new)
+  if not os.rename(new, path) then
+    -- Only a copy left by an earlier run stands in the way: the file itself is there.
+    if not exists(path) then return false end
+    os.remove(old_file)
+    if not os.rename(path, old_file) then return false end
+    if not os.rename(new, path) then
+      os.rename(old_file, path)
+      return false
+    end
+  end
+  os.remove(old_file)
+  return true
+end
+
+local function save(text)
+  if write_whole(temp_file, text) and replace(preset_file, temp_file) then return true end
+  os.remove(temp_file)
+  return false
+end
+
+-- Only a file that is not there yet starts from nothing; a run stopped
+-- between moving the old file aside and putting the new one in its place
+-- left the user's presets in the copy. A file that is there but cannot be
+-- read holds the user's own presets: it is left as it is (nil).
+local read_ok, content = pcall(function()
+  local text, code = read_all(preset_file)
+  if code == ENOENT then
+    text, code = read_all(old_file)
+    if code == ENOENT then return "" end
+  end
   return text
 end)
 if not read_ok then return end
 
 -- Takes out the lines of the earlier entry and nothing else, wherever the
--- host keeps them: a match from the entry's first line to its last would take
--- along the user's presets that the host stored between them. Each line goes
--- with the line feed before it, so the blank line written before the entry
--- stays. A line starts a match only at the start of a line, and only for this
--- exact preset name.
+-- host keeps them and whatever state they are in: the block lines (the
+-- header, its indented data and the closing ">", when there is one) and the
+-- two single lines. A line of any other preset name is never touched, and
+-- the blank line written before the entry stays.
+local function own(line, keyword)
+  return line:match("^" .. keyword .. " (%S+)") == "QUENDRA_PRE"
+end
+
 local function without_own_entry(text)
-  local t = "\n" .. text
-  t = t:gsub("\n<RENDERPRESET2? QUENDRA_PRE%f[%s].-\n>%f[%c]", "")
-  t = t:gsub("\nRENDERPRESET_EXT QUENDRA_PRE%f[%s][^\n]*", "")
-  t = t:gsub("\nRENDERPRESET_OUTPUT QUENDRA_PRE%f[%s][^\n]*", "")
-  return t:sub(2)
+  local kept = {}
+  local in_block = false
+  for line in text:gmatch("[^\n]*\n?") do
+    if in_block and line:match("^%s+%S") then
+      -- the block's data
+    elseif in_block and line:match("^>%s*$") then
+      in_block = false
+    else
+      in_block = own(line, "<RENDERPRESET") or own(line, "<RENDERPRESET2")
+      if not (in_block or own(line, "RENDERPRESET_EXT") or own(line, "RENDERPRESET_OUTPUT")) then
+        kept[#kept + 1] = line
+      end
+    end
+  end
+  return table.concat(kept)
 end
 
 if content then
   content = without_own_entry(content)
 end
 
+-- A file name may hold line breaks on some systems; in the preset file they
+-- would start lines of their own.
 local pattern
 if num_regions > 0 then
   pattern = "$region"
 else
-  pattern = proj_name
+  pattern = proj_name:gsub("%c", "_")
 end
 
 local PLAIN = {
@@ -102,17 +170,13 @@ if content then
                      pattern, desktop)
   content = content .. "\n" .. entry
 
-  -- The host or a file watcher may hold the file for a moment.
+  -- The host or a file watcher may hold the file for a moment. The host's
+  -- Lua has no sleep: the wait runs on its clock.
   for _ = 1, 3 do
-    local ok, written = pcall(function()
-      local f = io.open(preset_file, "w")
-      if not f then return false end
-      local w = f:write(content)
-      local c = f:close()
-      return w ~= nil and c == true
-    end)
-    if ok and written then break end
-    reaper.sleep(0.1)
+    local ok, saved = pcall(save, content)
+    if ok and saved then break end
+    local start = reaper.time_precise()
+    while reaper.time_precise() - start < 0.1 do end
   end
 end
 
@@ -123,11 +187,12 @@ reaper.GetSetProjectInfo(0, "RENDER_CHANNELS", 2, true)
 reaper.GetSetProjectInfo(0, "RENDER_RESAMPLEMODE", 9, true)
 reaper.GetSetProjectInfo_String(0, "RENDER_FILE", desktop, true)
 
+-- "RENDER_BOUNDSFLAG": 3 renders every region, 2 the time selection.
 if num_regions > 0 then
   reaper.GetSetProjectInfo(0, "RENDER_BOUNDSFLAG", 3, true)
   reaper.GetSetProjectInfo_String(0, "RENDER_PATTERN", "$region", true)
 elseif ts_end > ts_start then
-  reaper.GetSetProjectInfo(0, "RENDER_BOUNDSFLAG", 1, true)
+  reaper.GetSetProjectInfo(0, "RENDER_BOUNDSFLAG", 2, true)
   reaper.GetSetProjectInfo_String(0, "RENDER_PATTERN", proj_name, true)
 else
   local first, last = math.huge, 0
@@ -139,7 +204,7 @@ else
     if pos + len > last then last = pos + len end
   end
   reaper.GetSet_LoopTimeRange(true, false, first, last, false)
-  reaper.GetSetProjectInfo(0, "RENDER_BOUNDSFLAG", 1, true)
+  reaper.GetSetProjectInfo(0, "RENDER_BOUNDSFLAG", 2, true)
   reaper.GetSetProjectInfo_String(0, "RENDER_PATTERN", proj_name, true)
 end
 
@@ -156,9 +221,38 @@ constexpr std::size_t kTamanhoExtensao = 4;
 constexpr int kTamanhoCaminhoProjeto = 2048;
 constexpr std::int32_t kModoReamostragem = 9;
 
-const char* PastaTemporaria() {
-  if (const char* pasta = std::getenv("TEMP")) return pasta;
-  if (const char* pasta = std::getenv("TMP")) return pasta;
+#ifdef _WIN32
+// False when the text is not valid UTF-16.
+bool ParaUtf8(const wchar_t* texto, std::string& utf8) {
+  int tamanho =
+      WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, texto, -1, nullptr, 0, nullptr, nullptr);
+  if (tamanho <= 0) return false;
+  utf8.assign(static_cast<std::size_t>(tamanho), '\0');
+  if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, texto, -1, &utf8[0], tamanho, nullptr,
+                          nullptr) != tamanho) {
+    return false;
+  }
+  utf8.pop_back();
+  return true;
+}
+#endif
+
+// The folder in UTF-8, the encoding the host takes script paths in. Windows
+// keeps the environment in UTF-16; its narrow copy is in the ANSI code page,
+// which cannot name every user's folder.
+std::string PastaTemporaria() {
+#ifdef _WIN32
+  for (const wchar_t* nome : {L"TEMP", L"TMP"}) {
+    std::string pasta;
+    if (const wchar_t* valor = _wgetenv(nome)) {
+      if (ParaUtf8(valor, pasta)) return pasta;
+    }
+  }
+#else
+  for (const char* nome : {"TEMP", "TMP"}) {
+    if (const char* pasta = std::getenv(nome)) return pasta;
+  }
+#endif
   return ".";
 }
 
@@ -235,7 +329,7 @@ bool GravarScript(const std::string& caminho, const std::string& texto) {
 }
 
 void RenderPreLeigoSemExcecao() {
-  std::string caminho = std::string(PastaTemporaria()) + kNomeScript;
+  std::string caminho = PastaTemporaria() + kNomeScript;
   FixarReamostragem();
   std::string texto = TextoScript(NomeBaseProjeto());
   if (!GravarScript(caminho, texto)) {
