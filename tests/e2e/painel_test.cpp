@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,34 +23,6 @@ constexpr int kIdAcao = 40777;
 constexpr POINT kParar = {160, 112};
 constexpr POINT kInicio = {40, 150};
 constexpr POINT kVao = {84, 150};
-constexpr POINT kDesktop = {123, 548};
-
-std::string Utf8(const std::wstring& texto) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, texto.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string r(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, texto.c_str(), -1, &r[0], n, nullptr, nullptr);
-  r.pop_back();
-  return r;
-}
-
-std::wstring Utf16(const std::string& texto) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, texto.c_str(), -1, nullptr, 0);
-  std::wstring r(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, texto.c_str(), -1, &r[0], n);
-  r.pop_back();
-  return r;
-}
-
-// A file read through its UTF-16 name, as Windows names it.
-std::string LerArquivoLargo(const std::wstring& caminho) {
-  std::string texto;
-  if (FILE* f = _wfopen(caminho.c_str(), L"rb")) {
-    char bloco[4096];
-    for (std::size_t n; (n = fread(bloco, 1, sizeof bloco, f)) > 0;) texto.append(bloco, n);
-    fclose(f);
-  }
-  return texto;
-}
 
 // Counts a window's timer ticks by the timer's id.
 struct Contador {
@@ -332,48 +302,6 @@ TEST_F(PainelDllTest, ThePanelClosedInsideACommandsModalLoopRunsWithoutFault) {
   Abrir();
   ASSERT_NE(Painel(), nullptr);
   Bombear(300);
-}
-
-// A Brazilian user's temporary folder lies below "Usuários\João": the host
-// must get the script's path in UTF-8 and find the script there.
-TEST_F(PainelDllTest, TheDesktopRenderRegistersItsScriptInAnAccentedTempFolder) {
-  wchar_t base[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, base);
-  const std::wstring usuarios = std::wstring(base) + L"Usu\u00e1rios-lumora";
-  const std::wstring temp = usuarios + L"\\Jo\u00e3o";
-  CreateDirectoryW(usuarios.c_str(), nullptr);
-  CreateDirectoryW(temp.c_str(), nullptr);
-  const wchar_t* antes = _wgetenv(L"TEMP");
-  const std::wstring tempAntes = antes ? antes : L"";
-  ASSERT_EQ(_wputenv_s(L"TEMP", temp.c_str()), 0);
-  std::vector<std::string> registrados;
-  std::string texto;
-  host_.OnScriptRun([&](hostsim::Host&, const std::string& caminho) {
-    registrados.push_back(caminho);
-    texto = LerArquivoLargo(Utf16(caminho));
-  });
-
-  Abrir();
-  HWND p = Painel();
-  ASSERT_NE(p, nullptr);
-  Pressionar(p, kDesktop);
-  Soltar(p, kDesktop);
-  _wputenv_s(L"TEMP", tempAntes.c_str());
-
-  const std::string esperado =
-      "Usu\xc3\xa1rios-lumora\\Jo\xc3\xa3o\\~lumora_desktop_temp.lua";
-  ASSERT_EQ(registrados.size(), 1u) << "no script ran";
-  EXPECT_EQ(registrados[0], Utf8(temp) + "\\~lumora_desktop_temp.lua");
-  EXPECT_NE(registrados[0].find(esperado), std::string::npos) << registrados[0];
-  EXPECT_EQ(texto.rfind("local proj_base = ", 0), 0u) << texto.substr(0, 80);
-  EXPECT_NE(texto.find("RENDERPRESET_OUTPUT QUENDRA_PRE"), std::string::npos);
-  EXPECT_EQ(host_.Scripts().size(), 2u);
-  EXPECT_EQ(GetFileAttributesW((temp + L"\\~lumora_desktop_temp.lua").c_str()),
-            INVALID_FILE_ATTRIBUTES)
-      << "the script stays behind";
-  EXPECT_TRUE(host_.MessageBoxes().empty());
-  RemoveDirectoryW(temp.c_str());
-  RemoveDirectoryW(usuarios.c_str());
 }
 
 }  // namespace

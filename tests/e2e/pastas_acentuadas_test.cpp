@@ -184,6 +184,37 @@ TEST_P(PastaAcentuadaTest, TheWindowReopensWhereItWasClosed) {
   EXPECT_EQ(r.top, 50);
 }
 
+// TEMP in the same folder: the desktop render hands the host its script's
+// path in UTF-8 and writes the script there, then deletes it (the folder is
+// left empty, as the fixture checks).
+TEST_P(PastaAcentuadaTest, TheDesktopRenderRegistersItsScriptInTheFolder) {
+  const wchar_t* antes = _wgetenv(L"TEMP");
+  const std::wstring tempAntes = antes ? antes : L"";
+  std::wstring largo(pasta_.size(), L'\0');
+  largo.resize(static_cast<std::size_t>(MultiByteToWideChar(
+      CP_UTF8, 0, pasta_.data(), static_cast<int>(pasta_.size()), largo.data(),
+      static_cast<int>(largo.size()))));
+  ASSERT_EQ(_wputenv_s(L"TEMP", largo.c_str()), 0);
+  std::vector<std::string> registrados;
+  std::string script;
+  host_.OnScriptRun([&](hostsim::Host&, const std::string& caminho) {
+    registrados.push_back(caminho);
+    hostsim::ReadWholeFile(caminho, script);
+  });
+
+  HWND painel = Abrir();
+  ASSERT_NE(painel, nullptr);
+  Clicar(painel, 123, 548);  // "DESKTOP"
+  _wputenv_s(L"TEMP", tempAntes.c_str());
+
+  ASSERT_EQ(registrados, std::vector<std::string>{pasta_ + "\\~lumora_desktop_temp.lua"})
+      << (host_.MessageBoxes().empty() ? "" : host_.MessageBoxes()[0].text);
+  EXPECT_TRUE(script.starts_with("local proj_base = ")) << script.substr(0, 80);
+  EXPECT_NE(script.find("RENDERPRESET_OUTPUT QUENDRA_PRE"), std::string::npos);
+  ASSERT_EQ(host_.Scripts().size(), 2u);
+  EXPECT_FALSE(host_.Scripts()[1].add) << "unregistered after its run";
+}
+
 INSTANTIATE_TEST_SUITE_P(Pastas, PastaAcentuadaTest, ::testing::ValuesIn(kPastas),
                          [](const auto& info) { return std::string(info.param.caso); });
 
