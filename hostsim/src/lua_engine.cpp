@@ -203,11 +203,13 @@ int PushFailure(lua_State* L, const char* path, const char* message, int code) {
   return 3;
 }
 
-// Calls the library function kept as upvalue 1 with the arguments as given.
-int CallOriginal(lua_State* L, int base, int arguments) {
+// Calls the library function kept as upvalue 1 with one or two texts.
+int CallOriginal(lua_State* L, const char* first, const char* second = nullptr) {
+  const int base = lua_gettop(L);
   lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, base + 1);
-  lua_call(L, arguments, LUA_MULTRET);
+  lua_pushstring(L, first);
+  if (second) lua_pushstring(L, second);
+  lua_call(L, second ? 2 : 1, LUA_MULTRET);
   return lua_gettop(L) - base;
 }
 
@@ -220,10 +222,7 @@ int OpenL(lua_State* L) {
   const bool refused = Refused(S(), local, mode);
   LogFileCall("io.open", local, refused ? "refused" : mode);
   if (refused) return PushFailure(L, path, "Permission denied", kPermissionDenied);
-  const int base = lua_gettop(L);
-  lua_pushstring(L, local);
-  lua_pushstring(L, mode);
-  return CallOriginal(L, base, 2);
+  return CallOriginal(L, local, mode);
 }
 
 bool Exists(const char* path) {
@@ -244,18 +243,13 @@ int RenameL(lua_State* L) {
                        (WindowsHost(S()) && Exists(localTo));
   LogFileCall("os.rename", localFrom, refused ? "refused" : localTo);
   if (refused) return PushFailure(L, from, "Permission denied", kPermissionDenied);
-  const int base = lua_gettop(L);
-  lua_pushstring(L, localFrom);
-  lua_pushstring(L, localTo);
-  return CallOriginal(L, base, 2);
+  return CallOriginal(L, localFrom, localTo);
 }
 
 int RemoveL(lua_State* L) {
   const char* local = LocalArg(L, 1);
   LogFileCall("os.remove", local, "");
-  const int base = lua_gettop(L);
-  lua_pushstring(L, local);
-  return CallOriginal(L, base, 1);
+  return CallOriginal(L, local);
 }
 
 // Puts `wrapper` in place of library.name, with the original as its upvalue.
