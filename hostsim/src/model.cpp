@@ -309,12 +309,13 @@ bool State::ReorderSelectedTracks(int beforeIndex) {
   return true;
 }
 
-// What a render would cover, by "RENDER_BOUNDSFLAG" as GetSetProjectInfo
-// documents it: 0 custom time bounds ("RENDER_STARTPOS" to "RENDER_ENDPOS"),
-// 1 entire project, 2 time selection, 3 all project regions, 4 selected media
-// items, 5 selected project regions. The entire project runs from 0 to the
-// project's length, which GetProjectLength documents as the latest end of
-// the items, markers and regions.
+// What a render would cover, by "RENDER_BOUNDSFLAG" as the host's ReaScript
+// API documentation gives it under GetSetProjectInfo: 0 custom time bounds
+// ("RENDER_STARTPOS" to "RENDER_ENDPOS"), 1 entire project, 2 time selection,
+// 3 all project regions, 4 selected media items, 5 selected project regions.
+// The entire project runs from 0 to the project's length, which the same
+// documentation (GetProjectLength) gives as the latest end of the items,
+// markers and regions.
 RenderCall State::RenderOf(int action) const {
   const auto info = [&](const char* key) {
     auto found = projectInfo.find(key);
