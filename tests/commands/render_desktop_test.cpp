@@ -736,6 +736,7 @@ struct CasoFalha {
   const char* modos;
   bool discoCheio;
 };
+void PrintTo(const CasoFalha& c, std::ostream* os) { *os << c.nome; }
 
 class FalhaAoGravar : public ScriptRender, public ::testing::WithParamInterface<CasoFalha> {};
 
@@ -814,6 +815,7 @@ struct CasoRemocao {
   std::string arquivo;  // before the run
   std::string resto;    // what the run keeps of it
 };
+void PrintTo(const CasoRemocao& c, std::ostream* os) { *os << c.nome; }
 
 const std::string kPodcast =
     "<RENDERPRESET Podcast 44100 1 0 0 0 0 0\n  AAAA\n>\n<RENDERPRESET2 Podcast\n  BBBB\n>\n"

@@ -287,6 +287,7 @@ struct BoundsCase {
   double flag;
   std::vector<hostsim::Range> ranges;
 };
+void PrintTo(const BoundsCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderBounds : public HostTest, public ::testing::WithParamInterface<BoundsCase> {};
 

@@ -122,6 +122,7 @@ struct RenameCase {
   const char* refused;  // file held by another program: "", "from" or "to"
   bool moved;
 };
+void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.name; }
 
 class ScriptRename : public ScriptTest, public ::testing::WithParamInterface<RenameCase> {};
 
