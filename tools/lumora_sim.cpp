@@ -3,81 +3,42 @@
 //
 //   lumora-sim slice --dll PATH FILE.wav [--threshold-db X] [--bloco-ms N]
 //                    [--fechar-lacunas | --sem-fechar-lacunas]
+//
+// The command line is read as UTF-16 and every name is kept as UTF-8 inside,
+// opened through UTF-16 and printed as UTF-8, so any file name works.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "hostsim/hostsim.h"
+#include "opcoes_fatiar.h"
 #include "sim_painel.h"
+#include "texto_windows.h"
 #include "wav.h"
 
 namespace {
 
-constexpr int kExitRefused = 2;
-constexpr int kExitFault = 3;
+// Each status means one thing; the README lists them.
+constexpr int kSaidaFatiado = 0;
+constexpr int kSaidaSemModulo = 1;     // the module could not be loaded or did not register
+constexpr int kSaidaRecusada = 2;      // the file or the options were refused
+constexpr int kSaidaFalta = 3;         // the module broke a rule of the host
+constexpr int kSaidaFatiadorRecusou = 4;  // the slicer itself reported a refusal
 
-int Usage() {
+void Uso() {
   std::fprintf(stderr,
                "usage: lumora-sim slice --dll PATH FILE.wav [--threshold-db X] [--bloco-ms N]\n"
                "                        [--fechar-lacunas | --sem-fechar-lacunas]\n");
-  return kExitRefused;
-}
-
-struct OpcoesFatiar {
-  std::string dll;
-  std::string arquivo;
-  double thresholdDb = -37.0;
-  int blocoMs = 55;
-  bool fecharLacunas = true;  // as the panel starts
-};
-
-bool LerNumero(const char* texto, double& valor) {
-  char* fim = nullptr;
-  valor = std::strtod(texto, &fim);
-  return fim != texto && *fim == '\0';
-}
-
-bool LerOpcoes(int argc, char** argv, OpcoesFatiar& o) {
-  for (int i = 0; i < argc; ++i) {
-    std::string a = argv[i];
-    double v = 0;
-    if (a == "--dll" && i + 1 < argc) {
-      o.dll = argv[++i];
-    } else if (a == "--threshold-db" && i + 1 < argc) {
-      if (!LerNumero(argv[++i], v)) return false;
-      o.thresholdDb = v;
-    } else if (a == "--bloco-ms" && i + 1 < argc) {
-      if (!LerNumero(argv[++i], v) || v != static_cast<int>(v)) return false;
-      o.blocoMs = static_cast<int>(v);
-    } else if (a == "--fechar-lacunas") {
-      o.fecharLacunas = true;
-    } else if (a == "--sem-fechar-lacunas") {
-      o.fecharLacunas = false;
-    } else if (!a.empty() && a[0] != '-' && o.arquivo.empty()) {
-      o.arquivo = a;
-    } else {
-      return false;
-    }
-  }
-  return !o.dll.empty() && !o.arquivo.empty();
-}
-
-std::string PastaRecursos() {
-  char temp[MAX_PATH];
-  DWORD n = GetTempPathA(sizeof temp, temp);
-  std::string pasta = (n > 0 && n < sizeof temp) ? std::string(temp, n) : std::string(".\\");
-  pasta += "lumora-sim";
-  CreateDirectoryA(pasta.c_str(), nullptr);
-  return pasta;
 }
 
 // Loads the module as the host does; null when it cannot be loaded or refuses.
 HMODULE CarregarModulo(hostsim::Host& host, const std::string& dll) {
-  HMODULE modulo = LoadLibraryA(dll.c_str());
+  HMODULE modulo = LoadLibraryW(Utf16(dll).c_str());
   if (!modulo) {
     std::fprintf(stderr, "lumora-sim: %s: cannot be loaded (error %lu)\n", dll.c_str(),
                  GetLastError());
@@ -98,24 +59,29 @@ HMODULE CarregarModulo(hostsim::Host& host, const std::string& dll) {
   return modulo;
 }
 
-int Fatiar(int argc, char** argv) {
+int Fatiar(const std::vector<std::string>& args) {
   OpcoesFatiar o;
-  if (!LerOpcoes(argc, argv, o)) return Usage();
+  std::string erroOpcoes;
+  if (!LerOpcoesFatiar(args, o, erroOpcoes)) {
+    std::fprintf(stderr, "lumora-sim: %s\n", erroOpcoes.c_str());
+    Uso();
+    return kSaidaRecusada;
+  }
 
   AudioWav wav;
   std::string erro;
   if (!ReadWav(o.arquivo, wav, erro)) {
     std::fprintf(stderr, "lumora-sim: %s: %s\n", o.arquivo.c_str(), erro.c_str());
-    return kExitRefused;
+    return kSaidaRecusada;
   }
   if (wav.samples.empty()) {
     std::fprintf(stderr, "lumora-sim: %s: holds no audio\n", o.arquivo.c_str());
-    return kExitRefused;
+    return kSaidaRecusada;
   }
 
   hostsim::Host host;
-  host.SetResourcePath(PastaRecursos());
-  if (!CarregarModulo(host, o.dll)) return 1;
+  host.SetResourcePath(PastaTemporaria("lumora-sim"));
+  if (!CarregarModulo(host, o.dll)) return kSaidaSemModulo;
 
   const double frames = double(wav.samples.size() / wav.channels);
   const double duracao = frames / wav.sampleRate;
@@ -128,7 +94,7 @@ int Fatiar(int argc, char** argv) {
   const hostsim::Registration* api = host.Registered("API_Lumora_AutoSplit");
   if (!api || !api->value) {
     std::fprintf(stderr, "lumora-sim: the module did not register Lumora_AutoSplit\n");
-    return 1;
+    return kSaidaSemModulo;
   }
   auto autoSplit = reinterpret_cast<bool (*)(bool, int, double)>(api->value);
   auto inicio = std::chrono::steady_clock::now();
@@ -155,17 +121,29 @@ int Fatiar(int argc, char** argv) {
 
   if (!host.Faults().empty()) {
     std::fprintf(stderr, "lumora-sim: the module broke %zu host rule(s)\n", host.Faults().size());
-    return kExitFault;
+    return kSaidaFalta;
   }
-  return 0;
+  return resultado ? kSaidaFatiado : kSaidaFatiadorRecusou;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  std::string comando = argv[1];
-  if (comando == "slice") return Fatiar(argc - 2, argv + 2);
-  if (comando == "panel") return ComandoPainel(argc - 2, argv + 2);
-  return Usage();
+int wmain(int argc, wchar_t** argv) {
+  // The table is for other programs: lines end in LF, whatever the platform.
+  _setmode(_fileno(stdout), _O_BINARY);
+  // On a console, the UTF-8 names below are shown as such.
+  SetConsoleOutputCP(CP_UTF8);
+
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
+  const std::string comando = args.empty() ? "" : args[0];
+  if (!args.empty()) args.erase(args.begin());
+  if (comando == "slice") return Fatiar(args);
+  if (comando == "panel") {
+    std::vector<char*> ponteiros;
+    for (std::string& a : args) ponteiros.push_back(a.data());
+    return ComandoPainel(int(ponteiros.size()), ponteiros.data());
+  }
+  Uso();
+  return kSaidaRecusada;
 }

@@ -15,6 +15,7 @@
 #include <stb_image_write.h>
 
 #include "hostsim/hostsim.h"
+#include "texto_windows.h"
 
 namespace {
 
@@ -124,17 +125,13 @@ int ComandoPainel(int argc, char** argv) {
 
   // A folder of its own, without a position file, so the panel opens where a
   // first opening puts it.
-  char temp[MAX_PATH];
-  const DWORD n = GetTempPathA(sizeof temp, temp);
-  std::string pasta = (n > 0 && n < sizeof temp) ? std::string(temp, n) : std::string(".\\");
-  pasta += "lumora-sim-painel";
-  CreateDirectoryA(pasta.c_str(), nullptr);
-  const std::string posicao = pasta + "\\lumora_janela.ini";
-  DeleteFileA(posicao.c_str());
+  const std::string pasta = PastaTemporaria("lumora-sim-painel");
+  const std::wstring posicao = Utf16(pasta + "\\lumora_janela.ini");
+  DeleteFileW(posicao.c_str());
 
   hostsim::Host host;
   host.SetResourcePath(pasta);
-  HMODULE modulo = LoadLibraryA(o.dll.c_str());
+  HMODULE modulo = LoadLibraryW(Utf16(o.dll).c_str());
   if (!modulo) {
     std::fprintf(stderr, "lumora-sim: %s: cannot be loaded (error %lu)\n", o.dll.c_str(),
                  GetLastError());
@@ -197,9 +194,9 @@ int ComandoPainel(int argc, char** argv) {
   }
 
   SendMessageA(painel, WM_CLOSE, 0, 0);
-  DeleteFileA(posicao.c_str());
-  DeleteFileA((pasta + "\\lumora_extension_log.txt").c_str());
-  RemoveDirectoryA(pasta.c_str());
+  DeleteFileW(posicao.c_str());
+  DeleteFileW(Utf16(pasta + "\\lumora_extension_log.txt").c_str());
+  RemoveDirectoryW(Utf16(pasta).c_str());
   if (status == 0 && !host.Faults().empty()) {
     std::fprintf(stderr, "lumora-sim: the module broke %zu host rule(s)\n", host.Faults().size());
     return kSaidaFalta;

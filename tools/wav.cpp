@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -110,7 +111,9 @@ bool ParseWav(const std::vector<unsigned char>& b, AudioWav& out, std::string& e
 }
 
 bool ReadWav(const std::string& path, AudioWav& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  // Through a path of UTF-8 text: on Windows it opens by the UTF-16 name, so
+  // names outside the ANSI code page open too.
+  std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
   if (!in) {
     error = "cannot be opened";
     return false;

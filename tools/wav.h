@@ -10,7 +10,8 @@ struct AudioWav {
   std::vector<float> samples;  // interleaved by channel
 };
 
-// Reads PCM 16, 24 or 32-bit and 32-bit float WAV files, plain or extensible.
+// Reads PCM 16, 24 or 32-bit and 32-bit float WAV files, plain or extensible; `path` is
+// UTF-8.
 // On refusal returns false and puts the reason (without the file name) in `error`.
 bool ReadWav(const std::string& path, AudioWav& out, std::string& error);
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job end to end: lumora-sim loads the real DLL under Wine and slices
-# the shipped speech recording; a file it cannot read is refused with status 2.
+# the shipped speech recording; file names in any script work; every exit
+# status means one thing.
 set -u
-wine_run=$1 sim=$2 dll=$3 fala=$4 work=$5
+wine_run=$1 sim=$2 dll=$3 fala=$4 work=$5 falso_recusa=$6 falso_falta=$7
 winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
 fail=0
 mkdir -p "$work"
@@ -19,12 +20,51 @@ bad=$(printf '%s\n' "$out" | tail -n +2 | tr -d '\r' |
   awk -F'\t' 'NF!=5 || $1!=1 || $3<=0 || $4!="0.005000" || $5!="0.005000" {print}')
 [ -z "$bad" ] || { echo "malformed or unfaded pieces:"; printf '%s\n' "$bad"; fail=1; }
 grep -q 'item(s) kept' "$work/err.txt" || { echo "no summary on stderr"; cat "$work/err.txt"; fail=1; }
+# A table for other programs: plain LF line ends.
+case $out in *$'\r'*) echo "the table's lines end in CR LF"; fail=1 ;; esac
 
 printf 'RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x02\x00\x01\x00\x44\xac\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00data\x00\x00\x00\x00' >"$work/adpcm.wav"
 "$wine_run" "$sim" slice --dll "$(winpath "$dll")" "$(winpath "$work/adpcm.wav")" >/dev/null 2>"$work/err2.txt"
 status=$?
 [ $status -eq 2 ] || { echo "an ADPCM file gave status $status, not 2"; fail=1; }
 grep -q 'adpcm.wav: unsupported encoding' "$work/err2.txt" || { echo "refusal does not name file and reason:"; cat "$work/err2.txt"; fail=1; }
+
+# Names outside the ANSI code page, given relative (as typed) and absolute, are
+# opened and printed back in UTF-8.
+for nome in "音声 テスト.wav" "gravação – ação.wav"; do
+  cp "$fala" "$work/$nome"
+  for como in relative absolute; do
+    arg=$nome
+    [ $como = absolute ] && arg=$(winpath "$work/$nome")
+    (cd "$work" && "$wine_run" "$sim" slice --dll "$(winpath "$dll")" "$arg") >"$work/out3.txt" 2>"$work/err3.txt"
+    status=$?
+    if [ $status -ne 0 ] || [ "$(tail -n +2 "$work/out3.txt" | grep -c .)" -ne "$pieces" ]; then
+      echo "$nome ($como) gave status $status and not the same pieces:"; cat "$work/err3.txt"; fail=1
+    fi
+    grep -qF "$arg: " "$work/err3.txt" || { echo "$nome ($como) is not named in UTF-8:"; cat "$work/err3.txt"; fail=1; }
+  done
+done
+
+# Exit statuses: one meaning each. Columns: case | status | stderr fragment | arguments...
+m=$(winpath "$dll") f=$(winpath "$fala")
+while IFS='|' read -r caso esperado trecho args; do
+  [ -n "$caso" ] || continue
+  eval "set -- $args"
+  "$wine_run" "$sim" slice "$@" >/dev/null 2>"$work/err4.txt"
+  status=$?
+  if [ $status -ne "$esperado" ] || ! grep -qF -- "$trecho" "$work/err4.txt"; then
+    echo "$caso: status $status (wanted $esperado), stderr without \"$trecho\":"; cat "$work/err4.txt"; fail=1
+  fi
+done <<EOF_CASES
+block with a fraction|2|--bloco-ms 5.5: not a whole number|--dll "$m" "$f" --bloco-ms 5.5
+block beyond an int|2|--bloco-ms 4294967296: outside what an int holds|--dll "$m" "$f" --bloco-ms 4294967296
+floor not a number|2|--threshold-db nan: not a finite number|--dll "$m" "$f" --threshold-db nan
+unknown option|2|--silencio: unknown option|--dll "$m" "$f" --silencio
+missing file|2|nao-existe.wav: cannot be opened|--dll "$m" nao-existe.wav
+module that cannot load|1|cannot be loaded|--dll "$(winpath "$work/nao-existe.dll")" "$f"
+slicer reports a refusal|4|the slicer reported a refusal|--dll "$(winpath "$falso_recusa")" "$f"
+module breaks a host rule|3|broke 1 host rule|--dll "$(winpath "$falso_falta")" "$f"
+EOF_CASES
 
 [ $fail -eq 0 ] && echo "lumora-sim slices the speech example"
 exit $fail
