@@ -64,7 +64,6 @@ int Fatiar(const std::vector<std::string>& args) {
   std::string erroOpcoes;
   if (!LerOpcoesFatiar(args, o, erroOpcoes)) {
     std::fprintf(stderr, "lumora-sim: %s\n", erroOpcoes.c_str());
-    Uso();
     return kSaidaRecusada;
   }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct CasoAceito {
   int bloco;
   bool fechar;
 };
+
+// The log names a case by its name, not by a dump of its bytes.
+void PrintTo(const CasoAceito& c, std::ostream* os) { *os << c.nome; }
 
 class OpcaoAceitaTest : public ::testing::TestWithParam<CasoAceito> {};
 
@@ -63,6 +67,8 @@ struct CasoRecusado {
   std::vector<std::string> args;
   const char* erro;
 };
+
+void PrintTo(const CasoRecusado& c, std::ostream* os) { *os << c.nome; }
 
 class OpcaoRecusadaTest : public ::testing::TestWithParam<CasoRecusado> {};
 
