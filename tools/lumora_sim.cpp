@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/files.h"
 #include "hostsim/hostsim.h"
 #include "opcoes_fatiar.h"
+#include "pasta_temporaria.h"
 #include "sim_painel.h"
-#include "texto_windows.h"
 #include "wav.h"
 
 namespace {
@@ -38,7 +39,7 @@ void Uso() {
 
 // Loads the module as the host does; null when it cannot be loaded or refuses.
 HMODULE CarregarModulo(hostsim::Host& host, const std::string& dll) {
-  HMODULE modulo = LoadLibraryW(Utf16(dll).c_str());
+  HMODULE modulo = LoadLibraryW(hostsim::Wide(dll).c_str());
   if (!modulo) {
     std::fprintf(stderr, "lumora-sim: %s: cannot be loaded (error %lu)\n", dll.c_str(),
                  GetLastError());
@@ -134,7 +135,7 @@ int wmain(int argc, wchar_t** argv) {
   SetConsoleOutputCP(CP_UTF8);
 
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(hostsim::Utf8(argv[i]));
   const std::string comando = args.empty() ? "" : args[0];
   if (!args.empty()) args.erase(args.begin());
   if (comando == "slice") return Fatiar(args);

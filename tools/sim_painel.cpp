@@ -14,8 +14,9 @@
 
 #include <stb_image_write.h>
 
+#include "hostsim/files.h"
 #include "hostsim/hostsim.h"
-#include "texto_windows.h"
+#include "pasta_temporaria.h"
 
 namespace {
 
@@ -126,12 +127,12 @@ int ComandoPainel(int argc, char** argv) {
   // A folder of its own, without a position file, so the panel opens where a
   // first opening puts it.
   const std::string pasta = PastaTemporaria("lumora-sim-painel");
-  const std::wstring posicao = Utf16(pasta + "\\lumora_janela.ini");
-  DeleteFileW(posicao.c_str());
+  const std::string posicao = pasta + "\\lumora_janela.ini";
+  hostsim::RemoveFile(posicao);
 
   hostsim::Host host;
   host.SetResourcePath(pasta);
-  HMODULE modulo = LoadLibraryW(Utf16(o.dll).c_str());
+  HMODULE modulo = LoadLibraryW(hostsim::Wide(o.dll).c_str());
   if (!modulo) {
     std::fprintf(stderr, "lumora-sim: %s: cannot be loaded (error %lu)\n", o.dll.c_str(),
                  GetLastError());
@@ -194,9 +195,9 @@ int ComandoPainel(int argc, char** argv) {
   }
 
   SendMessageA(painel, WM_CLOSE, 0, 0);
-  DeleteFileW(posicao.c_str());
-  DeleteFileW(Utf16(pasta + "\\lumora_extension_log.txt").c_str());
-  RemoveDirectoryW(Utf16(pasta).c_str());
+  hostsim::RemoveFile(posicao);
+  hostsim::RemoveFile(pasta + "\\lumora_extension_log.txt");
+  hostsim::RemoveFolder(pasta);
   if (status == 0 && !host.Faults().empty()) {
     std::fprintf(stderr, "lumora-sim: the module broke %zu host rule(s)\n", host.Faults().size());
     return kSaidaFalta;

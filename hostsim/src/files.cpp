@@ -41,8 +41,6 @@ bool IsUtf8(const std::string& text) {
   return true;
 }
 
-namespace {
-
 #ifdef _WIN32
 // Empty when the path is not UTF-8; no file has an empty name.
 std::wstring Wide(const std::string& utf8) {
@@ -65,8 +63,6 @@ std::string Utf8(const wchar_t* wide) {
   return text;
 }
 #endif
-
-}  // namespace
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   if (!IsUtf8(path)) return nullptr;

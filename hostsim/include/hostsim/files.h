@@ -17,6 +17,12 @@ namespace hostsim {
 // above U+10FFFF.
 bool IsUtf8(const std::string& text);
 
+#ifdef _WIN32
+// For the wide Windows calls. Wide is empty when the text is not UTF-8.
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const wchar_t* wide);
+#endif
+
 // Null when the file cannot be opened.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 // The whole file, byte for byte; false when it cannot be read.
