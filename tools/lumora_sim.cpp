@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "hostsim/hostsim.h"
+#include "hostsim/wav.h"
 #include "sim_painel.h"
-#include "wav.h"
 
 namespace {
 
@@ -102,13 +102,14 @@ int Fatiar(int argc, char** argv) {
   OpcoesFatiar o;
   if (!LerOpcoes(argc, argv, o)) return Usage();
 
-  AudioWav wav;
+  // The host reads the file as the slicer asks, as it does with its own media.
   std::string erro;
-  if (!ReadWav(o.arquivo, wav, erro)) {
+  std::unique_ptr<hostsim::WavFile> wav = hostsim::WavFile::Open(o.arquivo, erro);
+  if (!wav) {
     std::fprintf(stderr, "lumora-sim: %s: %s\n", o.arquivo.c_str(), erro.c_str());
     return kExitRefused;
   }
-  if (wav.samples.empty()) {
+  if (wav->Frames() == 0) {
     std::fprintf(stderr, "lumora-sim: %s: holds no audio\n", o.arquivo.c_str());
     return kExitRefused;
   }
@@ -117,12 +118,8 @@ int Fatiar(int argc, char** argv) {
   host.SetResourcePath(PastaRecursos());
   if (!CarregarModulo(host, o.dll)) return 1;
 
-  const double frames = double(wav.samples.size() / wav.channels);
-  const double duracao = frames / wav.sampleRate;
-  host.AddTrack()
-      .Item(0.0, duracao)
-      .Source(wav.sampleRate, wav.channels, std::move(wav.samples))
-      .Selected();
+  const double duracao = double(wav->Frames()) / wav->SampleRate();
+  host.AddTrack().Item(0.0, duracao).Source(host.MakeSource(std::move(wav))).Selected();
 
   // Called through the pointer published in the host's registry, as a script would.
   const hostsim::Registration* api = host.Registered("API_Lumora_AutoSplit");

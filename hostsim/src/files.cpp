@@ -68,6 +68,10 @@ std::string Utf8(const wchar_t* wide) {
 
 }  // namespace
 
+#ifdef _WIN32
+std::wstring WidePath(const std::string& path) { return IsUtf8(path) ? Wide(path) : std::wstring(); }
+#endif
+
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   if (!IsUtf8(path)) return nullptr;
 #ifdef _WIN32

@@ -78,7 +78,10 @@ State::~State() {
   static Graveyard graveyard;
   for (auto& track : trackArena) track->items.Clear();
   for (auto& item : itemArena) item->takes = {};
-  for (auto& source : sourceArena) source->samples = {};
+  for (auto& source : sourceArena) {
+    source->samples = {};
+    source->file.reset();
+  }
   auto bury = [](auto& from, auto& to) {
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
   };
@@ -644,7 +647,7 @@ bool State::DoUndo() {
 double State::SourceLength(const Source& source) const {
   if (source.lengthOverride >= 0.0) return source.lengthOverride;
   if (source.rate <= 0 || source.channels <= 0) return 0.0;
-  return static_cast<double>(source.samples.size() / source.channels) / source.rate;
+  return static_cast<double>(SourceFrames(source)) / source.rate;
 }
 
 // Item-relative time: time 0 is the item's start, mapped into the source
@@ -662,13 +665,14 @@ int State::Read(Accessor& accessor, int rate, int channels, double start, int fr
   std::fill(out, out + count, 0.0);
 
   const TakeProps& take = accessor.takeState;
-  const Source* source = take.source;
+  Source* source = take.source;
   const double itemFrames = accessor.itemLength * rate;
   const int sourceRate = source && source->rate > 0 ? source->rate : rate;
   const int sourceChannels = source && source->channels > 0 ? source->channels : channels;
   std::int64_t available = 0;
   if (source) {
-    available = static_cast<std::int64_t>(source->samples.size() / sourceChannels);
+    available = source->file ? source->file->Frames()
+                             : static_cast<std::int64_t>(source->samples.size() / sourceChannels);
     if (source->lengthOverride >= 0.0) {
       available = std::min<std::int64_t>(
           available, static_cast<std::int64_t>(std::floor(source->lengthOverride * sourceRate)));
@@ -689,10 +693,14 @@ int State::Read(Accessor& accessor, int rate, int channels, double start, int fr
         sourceFrame >= static_cast<double>(available)) {
       continue;
     }
-    const auto frame = static_cast<std::int64_t>(sourceFrame);
+    const float* samples = source->file
+                               ? source->file->Frame(static_cast<std::int64_t>(sourceFrame))
+                               : source->samples.data() +
+                                     static_cast<std::size_t>(sourceFrame) * sourceChannels;
+    // "Returns 0 if no audio, 1 if audio, -1 on error" (GetAudioAccessorSamples).
+    if (!samples) return -1;
     for (int c = 0; c < channels && c < sourceChannels; ++c) {
-      out[static_cast<std::size_t>(i) * channels + c] =
-          source->samples[static_cast<std::size_t>(frame) * sourceChannels + c];
+      out[static_cast<std::size_t>(i) * channels + c] = samples[c];
     }
   }
   return inside ? 1 : 0;

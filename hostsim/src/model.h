@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "hostsim/hostsim.h"
+#include "hostsim/wav.h"
 
 namespace hostsim::detail {
 
@@ -29,9 +30,13 @@ enum class Kind { Track, Item, Take, Source, Accessor };
 struct Source {
   int rate = 0;
   int channels = 0;
-  std::vector<float> samples;  // interleaved frames
+  std::vector<float> samples;     // interleaved frames, for a source held in memory
+  std::unique_ptr<WavFile> file;  // or the file it reads on demand (wav_source.cpp)
   double lengthOverride = -1.0;
 };
+
+// The frames a source holds, in memory or in its file.
+std::int64_t SourceFrames(const Source& source);
 
 struct TakeProps {
   Source* source = nullptr;

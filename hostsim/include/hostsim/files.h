@@ -17,6 +17,11 @@ namespace hostsim {
 // above U+10FFFF.
 bool IsUtf8(const std::string& text);
 
+#ifdef _WIN32
+// The path as the wide file functions take it; empty when it is not UTF-8.
+std::wstring WidePath(const std::string& path);
+#endif
+
 // Null when the file cannot be opened.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 // The whole file, byte for byte; false when it cannot be read.

@@ -66,6 +66,7 @@
 #include <vector>
 
 #include "core/funcoes_host.h"
+#include "hostsim/wav.h"
 
 namespace hostsim {
 
@@ -292,6 +293,9 @@ class Host {
   PCM_source* MakeSource(int rate, int channels, std::vector<float> interleaved);
   PCM_source* MakeSource(int rate, int channels, std::int64_t frames,
                          const std::function<float(std::int64_t frame, int channel)>& fill);
+  // A source that reads the WAV file as accessors ask, as the host's file
+  // sources do, instead of holding its samples (see hostsim/wav.h).
+  PCM_source* MakeSource(std::unique_ptr<WavFile> file);
   // Overrides the length the source reports (by default frames / rate, 0 at
   // rate 0); samples beyond the data read as silence.
   void SetSourceLength(PCM_source* source, double seconds);
