@@ -65,7 +65,8 @@ std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] <<
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-constexpr std::int64_t kWindowFrames = 65536;
+// Small enough to stay in the processor's cache between filling and reading.
+constexpr std::int64_t kWindowFrames = 16384;
 
 // Chunk ids are four printable ASCII characters.
 bool PlausibleId(const unsigned char* p) {
@@ -243,35 +244,33 @@ bool WavFile::Read(std::int64_t first, std::int64_t count, float* out) {
       dataOffset_ + static_cast<std::uint64_t>(first) * channels_ * bytesPerSample;
   if (!file_->ReadAt(at, raw_.data(), raw_.size())) return false;
   const unsigned char* s = raw_.data();
-  for (std::size_t i = 0; i < samples; ++i, s += bytesPerSample) {
-    float v;
-    if (float_) {
-      std::memcpy(&v, s, 4);
-    } else if (bits_ == 16) {
-      v = float(std::int16_t(Le16(s))) / 32768.0f;
-    } else if (bits_ == 24) {
+  if (float_) {
+    std::memcpy(out, s, samples * 4);
+  } else if (bits_ == 16) {
+    for (std::size_t i = 0; i < samples; ++i, s += 2) out[i] = float(std::int16_t(Le16(s))) / 32768.0f;
+  } else if (bits_ == 24) {
+    for (std::size_t i = 0; i < samples; ++i, s += 3) {
       const std::int32_t x = std::int32_t(std::uint32_t(s[0]) << 8 | std::uint32_t(s[1]) << 16 |
                                           std::uint32_t(s[2]) << 24) >> 8;
-      v = float(x) / 8388608.0f;
-    } else {
-      v = float(double(std::int32_t(Le32(s))) / 2147483648.0);
+      out[i] = float(x) / 8388608.0f;
     }
-    out[i] = v;
+  } else {
+    for (std::size_t i = 0; i < samples; ++i, s += 4) {
+      out[i] = float(double(std::int32_t(Le32(s))) / 2147483648.0);
+    }
   }
   return true;
 }
 
-const float* WavFile::Frame(std::int64_t frame) {
-  if (frame < windowStart_ || frame >= windowStart_ + windowFrames_) {
-    if (frame < 0 || frame >= frames_) return nullptr;
-    const std::int64_t n = std::min(kWindowFrames, frames_ - frame);
-    window_.resize(static_cast<std::size_t>(n) * channels_);
-    windowFrames_ = 0;
-    if (!Read(frame, n, window_.data())) return nullptr;
-    windowStart_ = frame;
-    windowFrames_ = n;
-  }
-  return window_.data() + static_cast<std::size_t>(frame - windowStart_) * channels_;
+const float* WavFile::Refill(std::int64_t frame) {
+  if (frame < 0 || frame >= frames_) return nullptr;
+  const std::int64_t n = std::min(kWindowFrames, frames_ - frame);
+  window_.resize(static_cast<std::size_t>(n) * channels_);
+  windowFrames_ = 0;
+  if (!Read(frame, n, window_.data())) return nullptr;
+  windowStart_ = frame;
+  windowFrames_ = n;
+  return window_.data();
 }
 
 bool ReadWav(const std::string& path, AudioWav& out, std::string& error) {

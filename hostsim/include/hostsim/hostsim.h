@@ -22,7 +22,10 @@
 // - Take accessors: time 0 is the item's start; source time = start offset +
 //   t x playrate; silence outside the item and the source; GetAudioAccessorSamples
 //   answers 1 when the span touches the item, else 0. A source reporting rate or
-//   channels 0 is read at the rate and channel count asked for.
+//   channels 0 is read at the rate and channel count asked for. A source made
+//   from a WAV file keeps the file on disk and reads it as accessors ask; a
+//   read the file cannot serve answers -1 ("Returns 0 if no audio, 1 if audio,
+//   -1 on error").
 // - Markers and regions number themselves apart from 1 and enumerate in
 //   position order; GetLastMarkerAndCurRegion's region holds start <= t < end.
 //   SetProjectMarker3 with an empty name keeps the name.

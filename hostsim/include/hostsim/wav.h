@@ -33,12 +33,18 @@ class WavFile {
 
   // One frame's samples, read ahead through a window of frames so that reading
   // in order touches the disk once per window; null when it cannot be read.
-  const float* Frame(std::int64_t frame);
+  const float* Frame(std::int64_t frame) {
+    if (frame >= windowStart_ && frame - windowStart_ < windowFrames_) {
+      return window_.data() + static_cast<std::size_t>(frame - windowStart_) * channels_;
+    }
+    return Refill(frame);
+  }
 
  private:
   struct Handle;
   WavFile() = default;
   bool Parse(std::string& error);
+  const float* Refill(std::int64_t frame);
 
   std::unique_ptr<Handle> file_;
   int rate_ = 0;
