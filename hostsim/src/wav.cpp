@@ -214,13 +214,12 @@ bool WavFile::Parse(std::string& error) {
     // shifts every later chunk by one: the next id then shows one byte early.
     const std::uint64_t next = body + bytes + (bytes & 1);
     if ((bytes & 1) && next - 1 + 8 <= size) {
-      unsigned char around[5] = {};
-      const std::size_t n = next + 4 <= size ? 5 : 4;
-      if (!file_->ReadAt(next - 1, around, n)) {
+      unsigned char around[5];
+      if (!file_->ReadAt(next - 1, around, 5)) {
         error = "cannot be read";
         return false;
       }
-      const bool shifted = n < 5 || !PlausibleId(around + 1) ||
+      const bool shifted = !PlausibleId(around + 1) ||
                            std::memcmp(around, "fmt ", 4) == 0 ||
                            std::memcmp(around, "data", 4) == 0;
       if (PlausibleId(around) && shifted) {
