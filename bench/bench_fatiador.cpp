@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/api_host.h"
+#include "fala_sintetica.h"
 #include "hostsim/hostsim.h"
 #include "slicer/alocacoes.h"
 #include "slicer/fatiador.h"
@@ -22,49 +23,9 @@ constexpr int kCanais = 2;
 constexpr int kFramesPorBloco = 65536;
 constexpr double kMetaRazao = 1.5;
 
-// Deterministic noise, so every run slices the same recording.
-struct Ruido {
-  std::uint64_t estado = 0x9E3779B97F4A7C15ull;
-  std::uint64_t Proximo() {
-    estado ^= estado << 13;
-    estado ^= estado >> 7;
-    estado ^= estado << 17;
-    return estado;
-  }
-  double Uniforme() { return (Proximo() >> 11) * (1.0 / 9007199254740992.0); }
-  double Entre(double a, double b) { return a + (b - a) * Uniforme(); }
-};
-
-// Phrases of syllables (loud noise under a rounded envelope, with short dips
-// between syllables that stay inside the sound) separated by pauses of room
-// noise around -60 dB.
 std::vector<float> GerarFala(std::int64_t frames) {
   std::vector<float> amostras(static_cast<std::size_t>(frames) * kCanais);
-  Ruido r;
-  std::int64_t f = 0;
-  auto encher = [&](std::int64_t n, auto amplitude) {
-    const std::int64_t fim = std::min(frames, f + n);
-    for (std::int64_t i = 0; f < fim; ++f, ++i) {
-      const double a = amplitude(i, n);
-      for (int c = 0; c < kCanais; ++c)
-        amostras[static_cast<std::size_t>(f) * kCanais + c] =
-            static_cast<float>(a * (2.0 * r.Uniforme() - 1.0));
-    }
-  };
-  auto ruidoSala = [](std::int64_t, std::int64_t) { return 0.001; };
-  while (f < frames) {
-    const int silabas = 1 + static_cast<int>(r.Proximo() % 12);
-    for (int s = 0; s < silabas && f < frames; ++s) {
-      const double pico = r.Entre(0.1, 0.6);
-      encher(static_cast<std::int64_t>(r.Entre(0.08, 0.35) * kTaxa),
-             [pico](std::int64_t i, std::int64_t n) {
-               const double x = static_cast<double>(i) / static_cast<double>(n);
-               return pico * (0.15 + 0.85 * 4.0 * x * (1.0 - x));
-             });
-      encher(static_cast<std::int64_t>(r.Entre(0.005, 0.03) * kTaxa), ruidoSala);
-    }
-    encher(static_cast<std::int64_t>(r.Entre(0.08, 1.5) * kTaxa), ruidoSala);
-  }
+  FalaSintetica(kTaxa, kCanais).Gerar(amostras.data(), frames);
   return amostras;
 }
 

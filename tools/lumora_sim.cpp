@@ -17,10 +17,10 @@
 
 #include "hostsim/files.h"
 #include "hostsim/hostsim.h"
+#include "hostsim/wav.h"
 #include "opcoes_fatiar.h"
 #include "pasta_temporaria.h"
 #include "sim_painel.h"
-#include "wav.h"
 
 namespace {
 
@@ -68,13 +68,14 @@ int Fatiar(const std::vector<std::string>& args) {
     return kSaidaRecusada;
   }
 
-  AudioWav wav;
+  // The host reads the file as the slicer asks, as it does with its own media.
   std::string erro;
-  if (!ReadWav(o.arquivo, wav, erro)) {
+  std::unique_ptr<hostsim::WavFile> wav = hostsim::WavFile::Open(o.arquivo, erro);
+  if (!wav) {
     std::fprintf(stderr, "lumora-sim: %s: %s\n", o.arquivo.c_str(), erro.c_str());
     return kSaidaRecusada;
   }
-  if (wav.samples.empty()) {
+  if (wav->Frames() == 0) {
     std::fprintf(stderr, "lumora-sim: %s: holds no audio\n", o.arquivo.c_str());
     return kSaidaRecusada;
   }
@@ -83,12 +84,8 @@ int Fatiar(const std::vector<std::string>& args) {
   host.SetResourcePath(PastaTemporaria("lumora-sim"));
   if (!CarregarModulo(host, o.dll)) return kSaidaSemModulo;
 
-  const double frames = double(wav.samples.size() / wav.channels);
-  const double duracao = frames / wav.sampleRate;
-  host.AddTrack()
-      .Item(0.0, duracao)
-      .Source(wav.sampleRate, wav.channels, std::move(wav.samples))
-      .Selected();
+  const double duracao = double(wav->Frames()) / wav->SampleRate();
+  host.AddTrack().Item(0.0, duracao).Source(host.MakeSource(std::move(wav))).Selected();
 
   // Called through the pointer published in the host's registry, as a script would.
   const hostsim::Registration* api = host.Registered("API_Lumora_AutoSplit");
@@ -102,6 +99,10 @@ int Fatiar(const std::vector<std::string>& args) {
                              [&] { return autoSplit(o.fecharLacunas, o.blocoMs, o.thresholdDb); });
   auto fim = std::chrono::steady_clock::now();
 
+  // The C runtime leaves standard output unbuffered when it is not a console;
+  // under Wine every line would then cost system calls and server round trips.
+  static char saida[1 << 16];
+  std::setvbuf(stdout, saida, _IOFBF, sizeof saida);
   std::printf("track\tposition\tlength\tfadein\tfadeout\n");
   double mantido = 0;
   int pecas = 0;

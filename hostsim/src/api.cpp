@@ -208,7 +208,7 @@ int CountTakes(MediaItem* item) {
 int CountTrackMediaItems(MediaTrack* track) {
   State& s = Enter(__func__);
   Track* tr = s.TrackOf(__func__, track);
-  return tr ? static_cast<int>(tr->items.size()) : 0;
+  return tr ? tr->items.size() : 0;
 }
 
 int CountTracks(ReaProject* proj) {
@@ -485,7 +485,7 @@ MediaTrack* GetTrack(ReaProject* proj, int trackidx) {
 MediaItem* GetTrackMediaItem(MediaTrack* tr, int itemidx) {
   State& s = Enter(__func__, Format("%d", itemidx));
   Track* track = s.TrackOf(__func__, tr);
-  return track ? H(At(track->items, itemidx)) : nullptr;
+  return track ? H(track->items.At(itemidx)) : nullptr;
 }
 
 bool GetUserInputs(const char* title, int num_inputs, const char* captions_csv,
@@ -624,7 +624,7 @@ bool ReorderSelectedTracks(int beforeTrackIdx, int makePrevFolder) {
 void SelectAllMediaItems(ReaProject* proj, bool selected) {
   State& s = Enter(__func__, selected ? "true" : "false");
   if (!s.ProjectOk(__func__, proj)) return;
-  for (Item* item : s.AllItems()) item->p.selected = selected;
+  for (Item* item : s.AllItems()) s.SelectItem(item, selected);
 }
 
 void SetActiveTake(MediaItem_Take* take) {
@@ -653,7 +653,7 @@ bool SetMediaItemPosition(MediaItem* item, double position, bool refreshUI) {
 
 void SetMediaItemSelected(MediaItem* item, bool selected) {
   State& s = Enter(__func__, selected ? "true" : "false");
-  if (Item* it = s.ItemOf(__func__, item)) it->p.selected = selected;
+  if (Item* it = s.ItemOf(__func__, item)) s.SelectItem(it, selected);
 }
 
 bool SetMediaItemTakeInfo_Value(MediaItem_Take* take, const char* parmname, double newvalue) {

@@ -273,9 +273,10 @@ void Host::DeleteItem(MediaItem* item) {
 }
 
 void Host::SelectOnlyItems(const std::vector<MediaItem*>& items) {
-  for (detail::Item* item : s_->AllItems()) item->p.selected = false;
+  for (detail::Item* item : s_->AllItems()) s_->SelectItem(item, false);
   for (MediaItem* handle : items) {
-    if (detail::Item* item = s_->ItemOf("Host::SelectOnlyItems", handle)) item->p.selected = true;
+    detail::Item* item = s_->ItemOf("Host::SelectOnlyItems", handle);
+    if (item) s_->SelectItem(item, true);
   }
 }
 

@@ -76,9 +76,12 @@ State::~State() {
     std::vector<std::unique_ptr<Accessor>> accessors;
   };
   static Graveyard graveyard;
-  for (auto& track : trackArena) track->items = {};
+  for (auto& track : trackArena) track->items.Clear();
   for (auto& item : itemArena) item->takes = {};
-  for (auto& source : sourceArena) source->samples = {};
+  for (auto& source : sourceArena) {
+    source->samples = {};
+    source->file.reset();
+  }
   auto bury = [](auto& from, auto& to) {
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
   };
@@ -151,21 +154,98 @@ bool State::Live(const void* handle, Kind kind) const {
 }
 
 // ---------------------------------------------------------------------------
+// A track's item list
+
+Item* ItemList::At(int index) const {
+  if (index < 0 || index >= size_) return nullptr;
+  if (!byIndexValid_) {
+    byIndex_.assign(begin(), end());
+    byIndexValid_ = true;
+  }
+  return byIndex_[static_cast<std::size_t>(index)];
+}
+
+void ItemList::Link(Item* after, Item* item) {
+  item->prev = after;
+  item->next = after ? after->next : first_;
+  (item->next ? item->next->prev : last_) = item;
+  (after ? after->next : first_) = item;
+  ++size_;
+  byIndexValid_ = false;
+}
+
+void ItemList::Erase(Item* item) {
+  (item->prev ? item->prev->next : first_) = item->next;
+  (item->next ? item->next->prev : last_) = item->prev;
+  item->prev = item->next = nullptr;
+  --size_;
+  byIndexValid_ = false;
+}
+
+void ItemList::Insert(Item* item) {
+  Item* after = last_;
+  while (after && PositionLess(item->p.position, after->p.position)) after = after->prev;
+  Link(after, item);
+}
+
+void ItemList::InsertAfter(Item* from, Item* item) {
+  Item* after = from;
+  while (after->next && !PositionLess(item->p.position, after->next->p.position)) {
+    after = after->next;
+  }
+  Link(after, item);
+}
+
+// The rest of the list is in order, and the item's old place among its new
+// equals is what a stable sort keeps: moving later, it goes before the equals
+// it used to precede; moving earlier, after the equals it used to follow.
+bool ItemList::Reposition(Item* item) {
+  const double position = item->p.position;
+  if (item->next && PositionLess(item->next->p.position, position)) {
+    Item* after = item->next;
+    while (after->next && PositionLess(after->next->p.position, position)) after = after->next;
+    Erase(item);
+    Link(after, item);
+    return true;
+  }
+  if (item->prev && PositionLess(position, item->prev->p.position)) {
+    Item* before = item->prev;
+    while (before->prev && PositionLess(position, before->prev->p.position)) before = before->prev;
+    Erase(item);
+    Link(before->prev, item);
+    return true;
+  }
+  return false;
+}
+
+void ItemList::Clear() {
+  first_ = last_ = nullptr;
+  size_ = 0;
+  byIndex_ = {};
+  byIndexValid_ = true;
+}
+
+// ---------------------------------------------------------------------------
 // Objects
 
 Track* State::NewTrack(int index) {
   Track* track = Adopt(*this, trackArena, Kind::Track);
   index = std::clamp(index, 0, static_cast<int>(tracks.size()));
   tracks.insert(tracks.begin() + index, track);
+  ItemsChanged();
   return track;
 }
 
-Item* State::NewItem(Track* track, const ItemProps& props) {
+Item* State::NewItem(Track* track, const ItemProps& props, Item* from) {
   Item* item = Adopt(*this, itemArena, Kind::Item);
   item->p = props;
   item->track = track;
-  track->items.push_back(item);
-  Resort(track);
+  if (from) {
+    track->items.InsertAfter(from, item);
+  } else {
+    track->items.Insert(item);
+  }
+  ItemsChanged();
   return item;
 }
 
@@ -208,29 +288,40 @@ int State::TrackIndex(const Track* track) const {
   return found == tracks.end() ? -1 : static_cast<int>(found - tracks.begin());
 }
 
-// A track keeps its items sorted by position; equal positions keep the order
-// they had, so a moved item does not jump over its equals.
-void State::Resort(Track* track) {
-  std::stable_sort(track->items.begin(), track->items.end(), [](const Item* a, const Item* b) {
-    return PositionLess(a->p.position, b->p.position);
-  });
+void State::ItemsChanged() {
+  allItemsValid = false;
+  selectedItemsValid = false;
 }
 
-std::vector<Item*> State::AllItems() const {
-  std::vector<Item*> all;
-  for (Track* track : tracks) all.insert(all.end(), track->items.begin(), track->items.end());
-  return all;
+void State::SelectItem(Item* item, bool selected) {
+  if (item->p.selected == selected) return;
+  item->p.selected = selected;
+  selectedItemsValid = false;
+}
+
+const std::vector<Item*>& State::AllItems() const {
+  if (!allItemsValid) {
+    allItems.clear();
+    for (Track* track : tracks) {
+      allItems.insert(allItems.end(), track->items.begin(), track->items.end());
+    }
+    allItemsValid = true;
+  }
+  return allItems;
 }
 
 // Selected items come in track order, then in each track's item order.
-std::vector<Item*> State::SelectedItems() const {
-  std::vector<Item*> selected;
-  for (Track* track : tracks) {
-    for (Item* item : track->items) {
-      if (item->p.selected) selected.push_back(item);
+const std::vector<Item*>& State::SelectedItems() const {
+  if (!selectedItemsValid) {
+    selectedItems.clear();
+    for (Track* track : tracks) {
+      for (Item* item : track->items) {
+        if (item->p.selected) selectedItems.push_back(item);
+      }
     }
+    selectedItemsValid = true;
   }
-  return selected;
+  return selectedItems;
 }
 
 std::vector<Track*> State::SelectedTracks() const {
@@ -260,7 +351,7 @@ Item* State::Split(Item* item, double time) {
   item->p.fadeOutLength = 0.0;
   item->p.fadeOutAuto = 0.0;
 
-  Item* piece = NewItem(item->track, right);
+  Item* piece = NewItem(item->track, right, item);
   for (const Take* take : item->takes) {
     TakeProps props = take->p;
     props.startOffset += (time - start) * take->p.playrate;
@@ -270,22 +361,21 @@ Item* State::Split(Item* item, double time) {
   return piece;
 }
 
+// A live item is always on its track's list.
 bool State::RemoveFromTrack(Item* item) {
-  auto& items = item->track->items;
-  auto found = std::find(items.begin(), items.end(), item);
-  if (found == items.end()) return false;
-  items.erase(found);
+  if (!item->alive) return false;
+  item->track->items.Erase(item);
   KillItem(item);
+  ItemsChanged();
   return true;
 }
 
 void State::MoveToTrack(Item* item, Track* dest) {
   if (item->track == dest) return;
-  auto& from = item->track->items;
-  from.erase(std::find(from.begin(), from.end(), item));
+  item->track->items.Erase(item);
   item->track = dest;
-  dest->items.push_back(item);
-  Resort(dest);
+  dest->items.Insert(item);
+  ItemsChanged();
 }
 
 // The selected tracks, in their order, go right before the track at
@@ -306,6 +396,7 @@ bool State::ReorderSelectedTracks(int beforeIndex) {
   auto at = anchor ? std::find(rest.begin(), rest.end(), anchor) : rest.end();
   rest.insert(at, moving.begin(), moving.end());
   tracks = std::move(rest);
+  ItemsChanged();
   return true;
 }
 
@@ -385,10 +476,10 @@ bool State::SetItem(Item* item, const std::string& key, double value) {
   ItemProps& p = item->p;
   if (key == "D_POSITION") {
     p.position = value;
-    Resort(item->track);
+    if (item->track->items.Reposition(item)) ItemsChanged();
   } else if (key == "D_LENGTH") p.length = value;
   else if (key == "B_MUTE") p.mute = value != 0.0;
-  else if (key == "B_UISEL") p.selected = value != 0.0;
+  else if (key == "B_UISEL") SelectItem(item, value != 0.0);
   else if (key == "I_CUSTOMCOLOR") p.color = ToInt(value);
   else if (key == "D_FADEINLEN") p.fadeInLength = value;
   else if (key == "D_FADEOUTLEN") p.fadeOutLength = value;
@@ -509,12 +600,13 @@ Snapshot State::Capture() const {
 // handle kept across an undo is stale; the tracks of the snapshot keep their
 // handles, tracks made after it go away.
 void State::Restore(const Snapshot& snapshot) {
-  for (Item* item : AllItems()) KillItem(item);
   for (Track* track : tracks) {
-    track->items.clear();
+    for (Item* item : track->items) KillItem(item);
+    track->items.Clear();
     track->alive = false;
   }
   tracks.clear();
+  ItemsChanged();
   for (const Snapshot::TrackState& state : snapshot.tracks) {
     Track* track = state.track;
     track->alive = true;
@@ -555,7 +647,7 @@ bool State::DoUndo() {
 double State::SourceLength(const Source& source) const {
   if (source.lengthOverride >= 0.0) return source.lengthOverride;
   if (source.rate <= 0 || source.channels <= 0) return 0.0;
-  return static_cast<double>(source.samples.size() / source.channels) / source.rate;
+  return static_cast<double>(SourceFrames(source)) / source.rate;
 }
 
 // Item-relative time: time 0 is the item's start, mapped into the source
@@ -573,13 +665,14 @@ int State::Read(Accessor& accessor, int rate, int channels, double start, int fr
   std::fill(out, out + count, 0.0);
 
   const TakeProps& take = accessor.takeState;
-  const Source* source = take.source;
+  Source* source = take.source;
   const double itemFrames = accessor.itemLength * rate;
   const int sourceRate = source && source->rate > 0 ? source->rate : rate;
   const int sourceChannels = source && source->channels > 0 ? source->channels : channels;
   std::int64_t available = 0;
   if (source) {
-    available = static_cast<std::int64_t>(source->samples.size() / sourceChannels);
+    available = source->file ? source->file->Frames()
+                             : static_cast<std::int64_t>(source->samples.size() / sourceChannels);
     if (source->lengthOverride >= 0.0) {
       available = std::min<std::int64_t>(
           available, static_cast<std::int64_t>(std::floor(source->lengthOverride * sourceRate)));
@@ -600,10 +693,14 @@ int State::Read(Accessor& accessor, int rate, int channels, double start, int fr
         sourceFrame >= static_cast<double>(available)) {
       continue;
     }
-    const auto frame = static_cast<std::int64_t>(sourceFrame);
+    const float* samples = source->file
+                               ? source->file->Frame(static_cast<std::int64_t>(sourceFrame))
+                               : source->samples.data() +
+                                     static_cast<std::size_t>(sourceFrame) * sourceChannels;
+    // "Returns 0 if no audio, 1 if audio, -1 on error" (GetAudioAccessorSamples).
+    if (!samples) return -1;
     for (int c = 0; c < channels && c < sourceChannels; ++c) {
-      out[static_cast<std::size_t>(i) * channels + c] =
-          source->samples[static_cast<std::size_t>(frame) * sourceChannels + c];
+      out[static_cast<std::size_t>(i) * channels + c] = samples[c];
     }
   }
   return inside ? 1 : 0;
@@ -648,7 +745,7 @@ TrackInfo State::Info(const Track* track) const {
   info.heightOverride = track->p.heightOverride;
   info.color = track->p.color;
   info.mute = track->p.mute;
-  info.itemCount = static_cast<int>(track->items.size());
+  info.itemCount = track->items.size();
   return info;
 }
 

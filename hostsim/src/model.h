@@ -4,8 +4,10 @@
 // are a thin layer over this; the test conveniences (host.cpp) another.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "hostsim/hostsim.h"
+#include "hostsim/wav.h"
 
 namespace hostsim::detail {
 
@@ -27,9 +30,13 @@ enum class Kind { Track, Item, Take, Source, Accessor };
 struct Source {
   int rate = 0;
   int channels = 0;
-  std::vector<float> samples;  // interleaved frames
+  std::vector<float> samples;     // interleaved frames, for a source held in memory
+  std::unique_ptr<WavFile> file;  // or the file it reads on demand (wav_source.cpp)
   double lengthOverride = -1.0;
 };
+
+// The frames a source holds, in memory or in its file.
+std::int64_t SourceFrames(const Source& source);
 
 struct TakeProps {
   Source* source = nullptr;
@@ -50,7 +57,7 @@ struct ItemProps {
   double position = 0.0;
   double length = 0.0;
   bool mute = false;
-  bool selected = false;
+  bool selected = false;  // changed through State::SelectItem
   int color = 0;
   double fadeInLength = 0.0;
   double fadeOutLength = 0.0;
@@ -68,6 +75,69 @@ struct Item {
   std::vector<Take*> takes;
   int active = -1;
   bool alive = true;
+  Item* prev = nullptr;  // neighbours in the track's order, while the item is on it
+  Item* next = nullptr;
+};
+
+// A track's items in position order (NaN last), equal positions in the order
+// they had. The items link to each other, so that a cut, a deletion or a small
+// move costs the same however many items the track holds; the list by index is
+// built only when asked for, once after each change.
+class ItemList {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Item*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Item* const*;
+    using reference = Item* const&;
+
+    iterator() = default;
+    explicit iterator(Item* at) : at_(at) {}
+    reference operator*() const { return at_; }
+    iterator& operator++() {
+      at_ = at_->next;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return at_ == other.at_; }
+    bool operator!=(const iterator& other) const { return at_ != other.at_; }
+
+   private:
+    Item* at_ = nullptr;
+  };
+
+  iterator begin() const { return iterator(first_); }
+  iterator end() const { return iterator(nullptr); }
+  int size() const { return size_; }
+  Item* At(int index) const;  // null outside the list
+
+  // After every item that does not sort after it, as a stable sort of the
+  // list with the item appended would place it.
+  void Insert(Item* item);
+  // The same place, found forward from `from`, an item of this list that
+  // sorts no later than `item`: a split's new right part lands next to its left.
+  void InsertAfter(Item* from, Item* item);
+  void Erase(Item* item);
+  // Puts an item whose position changed where a stable sort would; false when
+  // it stays where it was.
+  bool Reposition(Item* item);
+  // Forgets the items without touching them.
+  void Clear();
+
+ private:
+  void Link(Item* after, Item* item);  // after null: at the front
+
+  Item* first_ = nullptr;
+  Item* last_ = nullptr;
+  int size_ = 0;
+  mutable std::vector<Item*> byIndex_;
+  mutable bool byIndexValid_ = true;
 };
 
 struct TrackProps {
@@ -81,7 +151,7 @@ struct TrackProps {
 
 struct Track {
   TrackProps p;
-  std::vector<Item*> items;  // sorted by position
+  ItemList items;
   bool alive = true;
 };
 
@@ -152,6 +222,13 @@ struct State {
 
   // --- project ---
   std::vector<Track*> tracks;
+  // Every item and the selected ones, in track order, then item order: built
+  // when asked for and dropped at any change that can alter them, so that a
+  // walk by index costs one build, not one per step.
+  mutable std::vector<Item*> allItems;
+  mutable bool allItemsValid = false;
+  mutable std::vector<Item*> selectedItems;
+  mutable bool selectedItemsValid = false;
   std::vector<std::unique_ptr<Marker>> markers;  // position order
   double cursor = 0.0;
   Range timeSelection;
@@ -231,7 +308,9 @@ struct State {
 
   // --- objects ---
   Track* NewTrack(int index);
-  Item* NewItem(Track* track, const ItemProps& props);
+  // Searching its place forward from `from` when given (an item of the track
+  // that sorts no later), else back from the track's end.
+  Item* NewItem(Track* track, const ItemProps& props, Item* from = nullptr);
   Take* NewTake(Item* item, const TakeProps& props);
   Source* NewSource(int rate, int channels, std::vector<float> samples);
   Accessor* NewAccessor(Take* take);
@@ -239,9 +318,13 @@ struct State {
 
   // --- project behaviour ---
   int TrackIndex(const Track* track) const;
-  void Resort(Track* track);
-  std::vector<Item*> AllItems() const;
-  std::vector<Item*> SelectedItems() const;
+  // Items or tracks came, went or changed order.
+  void ItemsChanged();
+  // The only way to change an item's selection, so the selected list stays
+  // current; the list of all items stays valid across it.
+  void SelectItem(Item* item, bool selected);
+  const std::vector<Item*>& AllItems() const;
+  const std::vector<Item*>& SelectedItems() const;
   std::vector<Track*> SelectedTracks() const;
   Item* Split(Item* item, double time);
   bool RemoveFromTrack(Item* item);

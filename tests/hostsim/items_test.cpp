@@ -1,7 +1,9 @@
 // Items as the module sees them through the host functions: splitting, the
 // order of a track's items and of the selection, deletion and moves.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "core/api_host.h"
 #include "support/host_fixture.h"
@@ -167,6 +169,142 @@ TEST_F(OrderTest, SelectionFollowsSelectAllAndSingleChanges) {
   EXPECT_EQ(GetMediaItemInfo_Value(b, "B_UISEL"), 1.0);
   SelectAllMediaItems(0, false);
   EXPECT_EQ(CountSelectedMediaItems(0), 0);
+}
+
+// Random edits on two tracks, with positions on a coarse grid so that equal
+// positions and NaN come up often, checked after every step against a plain
+// model: each track's items kept by appending and stable-sorting on every
+// change. Walks by index come between the edits at random, so the host's lists
+// are checked both freshly built and after being kept across changes.
+class OrderModelTest : public HostTest {
+ protected:
+  double Position(MediaItem* item) { return host.ItemOf(item).position; }
+
+  void Sort(std::vector<MediaItem*>& items) {
+    std::stable_sort(items.begin(), items.end(), [&](MediaItem* a, MediaItem* b) {
+      const double pa = Position(a);
+      const double pb = Position(b);
+      if (std::isnan(pb)) return !std::isnan(pa);
+      return !std::isnan(pa) && pa < pb;
+    });
+  }
+
+  void CheckWalks(const std::vector<MediaTrack*>& tracks,
+                  const std::vector<std::vector<MediaItem*>>& model, int step) {
+    std::vector<MediaItem*> all;
+    std::vector<MediaItem*> selected;
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+      const std::vector<MediaItem*>& items = model[t];
+      ASSERT_EQ(CountTrackMediaItems(tracks[t]), static_cast<int>(items.size())) << "step " << step;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        ASSERT_EQ(GetTrackMediaItem(tracks[t], static_cast<int>(i)), items[i])
+            << "step " << step << ", track " << t << ", item " << i;
+        all.push_back(items[i]);
+        if (IsMediaItemSelected(items[i])) selected.push_back(items[i]);
+      }
+    }
+    ASSERT_EQ(CountMediaItems(0), static_cast<int>(all.size())) << "step " << step;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      ASSERT_EQ(GetMediaItem(0, static_cast<int>(i)), all[i]) << "step " << step << ", item " << i;
+    }
+    ASSERT_EQ(CountSelectedMediaItems(0), static_cast<int>(selected.size())) << "step " << step;
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+      ASSERT_EQ(GetSelectedMediaItem(0, static_cast<int>(i)), selected[i])
+          << "step " << step << ", selected " << i;
+    }
+  }
+};
+
+TEST_F(OrderModelTest, TrackOrderSelectionAndWalksAgreeWithAStableSortAfterEveryEdit) {
+  std::vector<MediaTrack*> tracks = {host.AddTrack(), host.AddTrack()};
+  std::vector<std::vector<MediaItem*>> model(2);
+  std::mt19937 random(20240611);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto gridPosition = [&] {
+    const int slot = pick(9);
+    return slot == 8 ? std::numeric_limits<double>::quiet_NaN() : slot * 0.5;
+  };
+  auto anyItem = [&](int& track, int& index) {
+    track = pick(2);
+    if (model[track].empty()) track = 1 - track;
+    if (model[track].empty()) return false;
+    index = pick(static_cast<int>(model[track].size()));
+    return true;
+  };
+
+  for (int step = 0; step < 600; ++step) {
+    int t = 0;
+    int i = 0;
+    switch (pick(8)) {
+      case 0:
+      case 1: {
+        t = pick(2);
+        const double position = gridPosition();
+        MediaItem* item =
+            hostsim::TrackRef(host, tracks[t]).Item(position, 2.0).Selected(pick(2) == 0);
+        model[t].push_back(item);
+        Sort(model[t]);
+        break;
+      }
+      case 2:
+        if (!anyItem(t, i)) break;
+        SetMediaItemInfo_Value(model[t][i], "D_POSITION", gridPosition());
+        Sort(model[t]);
+        break;
+      case 3:
+        if (!anyItem(t, i)) break;
+        if (MediaItem* right =
+                SplitMediaItem(model[t][i], Position(model[t][i]) + 0.5 * (1 + pick(3)))) {
+          model[t].push_back(right);
+          Sort(model[t]);
+        }
+        break;
+      case 4:
+        if (!anyItem(t, i)) break;
+        ASSERT_TRUE(DeleteTrackMediaItem(tracks[t], model[t][i]));
+        model[t].erase(model[t].begin() + i);
+        break;
+      case 5:
+        if (!anyItem(t, i)) break;
+        ASSERT_TRUE(MoveMediaItemToTrack(model[t][i], tracks[1 - t]));
+        model[1 - t].push_back(model[t][i]);
+        model[t].erase(model[t].begin() + i);
+        Sort(model[1 - t]);
+        break;
+      case 6:
+        if (!anyItem(t, i)) break;
+        SetMediaItemSelected(model[t][i], !IsMediaItemSelected(model[t][i]));
+        break;
+      case 7:
+        SetOnlyTrackSelected(tracks[1]);
+        ASSERT_TRUE(ReorderSelectedTracks(0, 0));
+        std::swap(tracks[0], tracks[1]);
+        std::swap(model[0], model[1]);
+        break;
+    }
+    if (pick(3) == 0) CheckWalks(tracks, model, step);
+    if (HasFatalFailure()) return;
+  }
+  CheckWalks(tracks, model, 600);
+}
+
+TEST_F(OrderModelTest, WalksAfterAnUndoSeeTheRestoredItems) {
+  auto track = host.AddTrack();
+  MediaItem* item = track.Item(0.0, 4.0).Selected();
+  Undo_BeginBlock2(0);
+  MediaItem* right = SplitMediaItem(item, 2.0);
+  SetMediaItemSelected(right, true);
+  Undo_EndBlock2(0, "cut", 0);
+  ASSERT_EQ(CountSelectedMediaItems(0), 2);
+  EXPECT_EQ(GetSelectedMediaItem(0, 1), right);
+
+  ASSERT_EQ(Undo_DoUndo2(0), 1);
+  ASSERT_EQ(CountSelectedMediaItems(0), 1);
+  MediaItem* restored = GetSelectedMediaItem(0, 0);
+  EXPECT_TRUE(ValidatePtr(restored, "MediaItem*"));
+  EXPECT_EQ(GetTrackMediaItem(track, 0), restored);
+  EXPECT_EQ(GetMediaItem(0, 0), restored);
+  EXPECT_EQ(GetMediaItemInfo_Value(restored, "D_LENGTH"), 4.0);
 }
 
 class EditTest : public HostTest {};

@@ -14,7 +14,6 @@
 
 #include "core/api_host.h"
 #include "hostsim/hostsim.h"
-#include "wav.h"
 #include "support/casos.h"
 #include "support/host_fixture.h"
 
@@ -598,9 +597,9 @@ TEST_F(FatiadorTest, OneUndoRestoresTheProject) {
 TEST_F(FatiadorTest, SpeechExampleLosesOnlyQuietStretches) {
   const char* raiz = std::getenv("LUMORA_SOURCE_DIR");
   ASSERT_NE(raiz, nullptr) << "LUMORA_SOURCE_DIR is not set";
-  AudioWav wav;
+  hostsim::AudioWav wav;
   std::string erro;
-  ASSERT_TRUE(ReadWav(std::string(raiz) + "/examples/fala.wav", wav, erro)) << erro;
+  ASSERT_TRUE(hostsim::ReadWav(std::string(raiz) + "/examples/fala.wav", wav, erro)) << erro;
   const std::int64_t frames = static_cast<std::int64_t>(wav.samples.size()) / wav.channels;
 
   const double posicao = 2.0;

@@ -22,7 +22,10 @@
 // - Take accessors: time 0 is the item's start; source time = start offset +
 //   t x playrate; silence outside the item and the source; GetAudioAccessorSamples
 //   answers 1 when the span touches the item, else 0. A source reporting rate or
-//   channels 0 is read at the rate and channel count asked for.
+//   channels 0 is read at the rate and channel count asked for. A source made
+//   from a WAV file keeps the file on disk and reads it as accessors ask; a
+//   read the file cannot serve answers -1 ("Returns 0 if no audio, 1 if audio,
+//   -1 on error").
 // - Markers and regions number themselves apart from 1 and enumerate in
 //   position order; GetLastMarkerAndCurRegion's region holds start <= t < end.
 //   SetProjectMarker3 with an empty name keeps the name.
@@ -66,6 +69,7 @@
 #include <vector>
 
 #include "core/funcoes_host.h"
+#include "hostsim/wav.h"
 
 namespace hostsim {
 
@@ -292,6 +296,9 @@ class Host {
   PCM_source* MakeSource(int rate, int channels, std::vector<float> interleaved);
   PCM_source* MakeSource(int rate, int channels, std::int64_t frames,
                          const std::function<float(std::int64_t frame, int channel)>& fill);
+  // A source that reads the WAV file as accessors ask, as the host's file
+  // sources do, instead of holding its samples (see hostsim/wav.h).
+  PCM_source* MakeSource(std::unique_ptr<WavFile> file);
   // Overrides the length the source reports (by default frames / rate, 0 at
   // rate 0); samples beyond the data read as silence.
   void SetSourceLength(PCM_source* source, double seconds);

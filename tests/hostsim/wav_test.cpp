@@ -1,0 +1,322 @@
+// WAV files: which encodings are read and how they convert, what is refused
+// and with which reason, and sources that read their file on demand through
+// the accessor exactly as the same samples held in memory.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/api_host.h"
+#include "support/casos.h"
+#include "support/host_fixture.h"
+#include "hostsim/wav.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// --- little fixture writer ---------------------------------------------------
+
+std::string U16(std::uint32_t v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
+std::string U32(std::uint32_t v) { return U16(v & 0xFFFF) + U16(v >> 16); }
+
+// A chunk with its declared size; the pad byte of an odd size unless left out.
+std::string Chunk(const char* id, const std::string& body, bool pad = true) {
+  std::string c = std::string(id, 4) + U32(static_cast<std::uint32_t>(body.size())) + body;
+  if (pad && body.size() % 2 == 1) c += '\0';
+  return c;
+}
+
+// A chunk header declaring `declared` bytes followed by only `body`.
+std::string CutChunk(const char* id, std::uint32_t declared, const std::string& body) {
+  return std::string(id, 4) + U32(declared) + body;
+}
+
+std::string Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
+                std::uint16_t bits) {
+  const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
+  return Chunk("fmt ",
+               U16(tag) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) + U16(bits));
+}
+
+// WAVE_FORMAT_EXTENSIBLE around a sub-format tag.
+std::string FmtExtensible(std::uint16_t sub, std::uint16_t channels, std::uint32_t rate,
+                          std::uint16_t bits) {
+  const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
+  std::string f = U16(0xFFFE) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) +
+                  U16(bits) + U16(22) + U16(bits) + U32(3) + U16(sub) +
+                  std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  return Chunk("fmt ", f);
+}
+
+std::string Riff(const std::string& chunks) {
+  return "RIFF" + U32(static_cast<std::uint32_t>(chunks.size() + 4)) + "WAVE" + chunks;
+}
+
+std::string Pcm16(std::initializer_list<int> samples) {
+  std::string s;
+  for (int v : samples) s += U16(static_cast<std::uint16_t>(v));
+  return s;
+}
+
+std::string Pcm24(std::initializer_list<std::uint32_t> samples) {
+  std::string s;
+  for (std::uint32_t v : samples) s += U32(v).substr(0, 3);
+  return s;
+}
+
+std::string Float32(std::initializer_list<float> samples) {
+  std::string s;
+  for (float v : samples) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    s += U32(bits);
+  }
+  return s;
+}
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string u = path.u8string();
+  return std::string(u.begin(), u.end());
+}
+
+class TempFolder {
+ public:
+  TempFolder()
+      : path_(fs::temp_directory_path() /
+              ("hostsim_wav_" + std::to_string(std::random_device()()))) {
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  fs::path Write(const fs::path& name, const std::string& bytes) const {
+    const fs::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// --- encodings ---------------------------------------------------------------
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  int channels;
+  std::vector<float> samples;
+};
+
+class WavReads : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(WavReads, ConvertsToFloat) {
+  const ReadCase& c = GetParam();
+  TempFolder folder;
+  hostsim::AudioWav wav;
+  std::string error;
+  ASSERT_TRUE(hostsim::ReadWav(Utf8(folder.Write("in.wav", c.bytes)), wav, error)) << error;
+  EXPECT_EQ(wav.sampleRate, 8000);
+  EXPECT_EQ(wav.channels, c.channels);
+  EXPECT_EQ(wav.samples, c.samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WavReads,
+    ::testing::Values(
+        ReadCase{"pcm 16-bit stereo",
+                 Riff(Fmt(1, 2, 8000, 16) + Chunk("data", Pcm16({0, 16384, -32768, -8192}))),
+                 2,
+                 {0.0f, 0.5f, -1.0f, -0.25f}},
+        ReadCase{"pcm 24-bit",
+                 Riff(Fmt(1, 1, 8000, 24) + Chunk("data", Pcm24({0, 0x400000, 0x800000}), true)),
+                 1,
+                 {0.0f, 0.5f, -1.0f}},
+        ReadCase{"pcm 32-bit",
+                 Riff(Fmt(1, 1, 8000, 32) + Chunk("data", U32(0x40000000) + U32(0x80000000))),
+                 1,
+                 {0.5f, -1.0f}},
+        ReadCase{"float 32-bit",
+                 Riff(Fmt(3, 1, 8000, 32) + Chunk("data", Float32({0.25f, -0.75f}))),
+                 1,
+                 {0.25f, -0.75f}},
+        ReadCase{"extensible pcm 16-bit",
+                 Riff(FmtExtensible(1, 1, 8000, 16) + Chunk("data", Pcm16({16384}))),
+                 1,
+                 {0.5f}},
+        ReadCase{"odd chunk with its pad byte",
+                 Riff(Chunk("LIST", "abc") + Fmt(1, 1, 8000, 16) + Chunk("data", Pcm16({16384}))),
+                 1,
+                 {0.5f}},
+        ReadCase{"data cut short keeps whole frames",
+                 Riff(Fmt(1, 1, 8000, 16) + CutChunk("data", 8, Pcm16({16384, -16384}) + "x")),
+                 1,
+                 {0.5f, -0.5f}}),
+    PeloNome());
+
+// --- refusals ----------------------------------------------------------------
+
+enum class Made { File, Folder, Nothing, NotUtf8 };
+
+struct RefusalCase {
+  const char* name;
+  Made made;
+  std::string bytes;
+  const char* reason;
+};
+
+class WavRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(WavRefusals, NameTheReason) {
+  const RefusalCase& c = GetParam();
+  TempFolder folder;
+  const fs::path file = folder.path() / "in.wav";
+  if (c.made == Made::File) folder.Write("in.wav", c.bytes);
+  if (c.made == Made::Folder) fs::create_directory(file);
+  const std::string path = c.made == Made::NotUtf8 ? Utf8(folder.path()) + "/\xFF.wav" : Utf8(file);
+  std::string error;
+  EXPECT_EQ(hostsim::WavFile::Open(path, error), nullptr);
+  EXPECT_EQ(error, c.reason);
+  hostsim::AudioWav wav;
+  std::string again;
+  EXPECT_FALSE(hostsim::ReadWav(path, wav, again));
+  EXPECT_EQ(again, c.reason) << "the whole-file read gives the same reason";
+}
+
+const std::string kFmt16 = Fmt(1, 1, 8000, 16);
+const std::string kData = Chunk("data", Pcm16({1, 2}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WavRefusals,
+    ::testing::Values(
+        RefusalCase{"missing file", Made::Nothing, "", "cannot be opened"},
+        RefusalCase{"a directory", Made::Folder, "", "is a directory, not a WAV file"},
+        RefusalCase{"a name that is not utf-8", Made::NotUtf8, "",
+                    "cannot be opened: the name is not UTF-8"},
+        RefusalCase{"not riff", Made::File, "RIFX" + U32(4) + "WAVE", "not a RIFF/WAVE file"},
+        RefusalCase{"empty", Made::File, "", "not a RIFF/WAVE file"},
+        RefusalCase{"no format chunk", Made::File, Riff(Chunk("LIST", "abcd")),
+                    "no format chunk"},
+        RefusalCase{"no data chunk", Made::File, Riff(kFmt16), "no data chunk"},
+        RefusalCase{"data before format", Made::File, Riff(kData + kFmt16),
+                    "data chunk before the format chunk"},
+        RefusalCase{"adpcm", Made::File, Riff(Fmt(2, 1, 8000, 4) + kData),
+                    "unsupported encoding (format tag 2); only PCM and 32-bit float are read"},
+        RefusalCase{"8-bit pcm", Made::File, Riff(Fmt(1, 1, 8000, 8) + kData),
+                    "unsupported sample size of 8 bits for PCM data"},
+        RefusalCase{"format chunk too short", Made::File,
+                    Riff(Chunk("fmt ", std::string(14, '\0')) + kData),
+                    "format chunk too short (14 bytes)"},
+        RefusalCase{"odd chunk lacks its pad byte before the format", Made::File,
+                    Riff(Chunk("LIST", "abc", false) + kFmt16 + kData),
+                    "chunk 'LIST' has an odd size (3 bytes) and lacks its pad byte"},
+        RefusalCase{"odd chunk lacks its pad byte before the data", Made::File,
+                    Riff(kFmt16 + Chunk("JUNK", "abcde", false) + kData),
+                    "chunk 'JUNK' has an odd size (5 bytes) and lacks its pad byte"},
+        RefusalCase{"chunk runs past the end", Made::File,
+                    Riff(kFmt16 + CutChunk("LIST", 100, "abcd")),
+                    "chunk 'LIST' runs past the end of the file (100 bytes declared, 4 present)"},
+        RefusalCase{"format chunk runs past the end", Made::File,
+                    Riff(CutChunk("fmt ", 16, std::string(10, '\0'))),
+                    "chunk 'fmt ' runs past the end of the file (16 bytes declared, 10 present)"},
+        RefusalCase{"block alignment disagrees", Made::File,
+                    Riff(Chunk("fmt ", U16(1) + U16(2) + U32(8000) + U32(32000) + U16(2) +
+                                           U16(16)) +
+                         kData),
+                    "inconsistent block alignment"}),
+    PeloNome());
+
+// --- sources read from their file --------------------------------------------
+
+// The folder outlives the host, whose sources hold their files open.
+struct WithFolder {
+  TempFolder folder_;
+};
+
+class FileSourceTest : public WithFolder, public HostTest {
+ protected:
+  static constexpr int kRate = 1000;
+  static constexpr std::int64_t kFrames = 150000;  // more than two read-ahead windows
+
+  // Stereo 16-bit: left counts up, right down, so any misplaced frame shows.
+  static std::string Ramp() {
+    std::string data;
+    data.reserve(kFrames * 4);
+    for (std::int64_t f = 0; f < kFrames; ++f) {
+      data += U16(static_cast<std::uint16_t>(f % 30000));
+      data += U16(static_cast<std::uint16_t>(-(f % 30000)));
+    }
+    return Riff(Fmt(1, 2, kRate, 16) + Chunk("data", data));
+  }
+
+  std::vector<double> Read(MediaItem_Take* take, double start, int frames, int* result) {
+    AudioAccessor* accessor = CreateTakeAudioAccessor(take);
+    std::vector<double> buffer(static_cast<std::size_t>(frames) * 2, -99.0);
+    *result = GetAudioAccessorSamples(accessor, kRate, 2, start, frames, buffer.data());
+    DestroyAudioAccessor(accessor);
+    return buffer;
+  }
+};
+
+TEST_F(FileSourceTest, ReadsWhatTheSameSamplesInMemoryRead) {
+  // A name in another script, as users have them.
+  const std::string path = Utf8(folder_.Write(fs::path(u8"音声 テスト.wav"), Ramp()));
+  std::string error;
+  std::unique_ptr<hostsim::WavFile> file = hostsim::WavFile::Open(path, error);
+  ASSERT_NE(file, nullptr) << error;
+  hostsim::AudioWav wav;
+  ASSERT_TRUE(hostsim::ReadWav(path, wav, error)) << error;
+
+  PCM_source* fromFile = host.MakeSource(std::move(file));
+  PCM_source* inMemory = host.MakeSource(wav.sampleRate, wav.channels, wav.samples);
+  EXPECT_EQ(GetMediaSourceLength(fromFile, nullptr), 150.0);
+  EXPECT_EQ(GetMediaSourceSampleRate(fromFile), kRate);
+  EXPECT_EQ(GetMediaSourceNumChannels(fromFile), 2);
+
+  struct Span {
+    const char* name;
+    double startOffset, playrate, readAt;
+    int frames;
+  };
+  const Span spans[] = {{"across a window's edge", 0.0, 1.0, 60.0, 10000},
+                        {"a whole window and more", 10.0, 1.0, 0.0, 70000},
+                        {"backwards after forwards", 0.0, 1.0, 1.0, 5000},
+                        {"double rate", 0.0, 2.0, 30.0, 8000},
+                        {"half rate past the source's end", 140.0, 0.5, 15.0, 8000}};
+  for (const Span& s : spans) {
+    SCOPED_TRACE(s.name);
+    auto a = host.AddTrack().Item(0.0, 150.0).Take(fromFile).StartOffset(s.startOffset).Playrate(
+        s.playrate);
+    auto b = host.AddTrack().Item(0.0, 150.0).Take(inMemory).StartOffset(s.startOffset).Playrate(
+        s.playrate);
+    int ra = 0, rb = 0;
+    EXPECT_EQ(Read(a.ActiveTake(), s.readAt, s.frames, &ra),
+              Read(b.ActiveTake(), s.readAt, s.frames, &rb));
+    EXPECT_EQ(ra, 1);
+    EXPECT_EQ(rb, 1);
+  }
+}
+
+// "Returns 0 if no audio, 1 if audio, -1 on error": a file that can no longer
+// be read is an error, not silence.
+TEST_F(FileSourceTest, FileCutShortAfterOpeningIsAReadError) {
+  const fs::path path = folder_.Write("cut.wav", Ramp());
+  std::string error;
+  std::unique_ptr<hostsim::WavFile> file = hostsim::WavFile::Open(Utf8(path), error);
+  ASSERT_NE(file, nullptr) << error;
+  auto item = host.AddTrack().Item(0.0, 150.0).Take(host.MakeSource(std::move(file)));
+  std::error_code cut;
+  fs::resize_file(path, 1000, cut);
+  if (cut) GTEST_SKIP() << "this system does not cut a file held open: " << cut.message();
+  int result = 0;
+  Read(item.ActiveTake(), 100.0, 100, &result);
+  EXPECT_EQ(result, -1);
+}
+
+}  // namespace
