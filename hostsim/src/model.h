@@ -2,6 +2,10 @@
 // that the module relies on: item order, selection order, splitting, undo
 // history, markers and regions, audio accessors. The host functions (api.cpp)
 // are a thin layer over this; the test conveniences (host.cpp) another.
+// The model's definitions go one file per concern: model.cpp (the state,
+// faults, handles, configuration variables), items.cpp (tracks, items, takes,
+// selection, properties), undo.cpp, markers.cpp, and sources.cpp with
+// wav_source.cpp (sources, accessors, reading samples).
 #pragma once
 
 #include <cstddef>
@@ -370,6 +374,14 @@ struct State {
 template <class T, class H>
 H* Handle(T* object) {
   return reinterpret_cast<H*>(const_cast<std::remove_const_t<T>*>(object));
+}
+
+template <class T>
+T* Adopt(State& s, std::vector<std::unique_ptr<T>>& arena, Kind kind) {
+  arena.push_back(std::make_unique<T>());
+  T* object = arena.back().get();
+  s.objects[object] = kind;
+  return object;
 }
 
 // Runs a registered script file to its end and records the run (lua_engine.cpp).
