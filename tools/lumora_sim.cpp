@@ -81,6 +81,7 @@ int Fatiar(const std::vector<std::string>& args) {
   }
 
   hostsim::Host host;
+  host.KeepCallLog(false);
   host.SetResourcePath(PastaTemporaria("lumora-sim"));
   if (!CarregarModulo(host, o.dll)) return kSaidaSemModulo;
 

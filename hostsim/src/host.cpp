@@ -474,6 +474,11 @@ int Host::CountCalls(const std::string& name) const {
 
 void Host::ClearCalls() { s_->calls.clear(); }
 
+void Host::KeepCallLog(bool keep) {
+  s_->keepCalls = keep;
+  if (!keep) s_->calls.clear();
+}
+
 bool Host::RunAction(int commandId) {
   return Call("hookcommand2", [&] {
     for (HookProc hook : std::vector<HookProc>(s_->hooks)) {

@@ -93,6 +93,9 @@ void State::Fault(const std::string& message) {
 }
 
 void State::Log(const char* name, std::string detail) {
+  // Without the record only the latest call stays, for the functions that
+  // add to their own line as they go.
+  if (!keepCalls) calls.clear();
   calls.push_back({name, std::move(detail)});
 }
 

@@ -296,6 +296,7 @@ struct State {
   double clock = 1000.0;  // what reaper.time_precise reads next
   std::vector<RenderCall> renders;
   std::vector<CallRecord> calls;
+  bool keepCalls = true;
   std::vector<std::string> faults;
   std::function<void(const std::string&)> faultHandler;
 

@@ -275,6 +275,17 @@ TEST_F(ProjectTest, CallsAreRecordedInOrder) {
   EXPECT_EQ(host.CallLog()[3].detail, "\"x\" -1");
 }
 
+TEST_F(ProjectTest, WithoutTheRecordOnlyTheLatestCallStays) {
+  host.KeepCallLog(false);
+  for (int i = 0; i < 1000; ++i) CountTracks(0);
+  double start = 1.0;
+  double end = 2.0;
+  GetSet_LoopTimeRange(true, false, &start, &end, false);
+  ASSERT_EQ(host.CallLog().size(), 1u);
+  EXPECT_EQ(host.CallLog().back().name, "GetSet_LoopTimeRange");
+  EXPECT_NE(host.CallLog().back().detail.find("1 2"), std::string::npos);
+}
+
 TEST_F(ProjectTest, HostFactsAreSettable) {
   EXPECT_STREQ(GetOS(), "Win64");
   host.SetResourcePath("C:\\REAPER");

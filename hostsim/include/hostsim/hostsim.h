@@ -402,6 +402,9 @@ class Host {
   const std::vector<CallRecord>& CallLog() const;
   int CountCalls(const std::string& name) const;
   void ClearCalls();
+  // A program that slices a long recording needs no record of every call; it
+  // would grow with the number of pieces. On by default.
+  void KeepCallLog(bool keep);
 
   // The module's own callbacks, reached the way the host reaches them.
   bool RunAction(int commandId);  // hookcommand2 registrations, then handlers
