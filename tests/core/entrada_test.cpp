@@ -242,6 +242,15 @@ TEST_F(EntradaTest, ScriptsSliceExactlyAsTheCCall) {
   EXPECT_EQ(outro.UndoSteps(), host_.UndoSteps());
 }
 
+TEST_F(EntradaTest, ScriptsPassTheShortestSilenceThrough) {
+  // The item's one second of silence is shorter than two seconds: nothing is
+  // cut, where the default 55 ms would cut it in two.
+  ASSERT_EQ(Carregar(), 1);
+  ItemComSilencio(host_);
+  EXPECT_EQ(Rodar("reaper.Lumora_AutoSplit(false, 2000, -37)"), "");
+  EXPECT_EQ(Pecas(host_).size(), 1u);
+}
+
 TEST_F(EntradaTest, ScriptsOpenThePanel) {
   host_.SetMainHwnd(reinterpret_cast<HWND>(0x77));
   ASSERT_EQ(Carregar(), 1);
