@@ -113,6 +113,7 @@ struct ReadCase {
   int channels;
   std::vector<float> samples;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class WavReads : public ::testing::TestWithParam<ReadCase> {};
 
@@ -170,6 +171,7 @@ struct RefusalCase {
   std::string bytes;
   const char* reason;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class WavRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
