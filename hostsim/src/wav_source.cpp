@@ -1,6 +1,7 @@
-// Sources backed by a WAV file: the host keeps media on disk and reads what
-// playback or an accessor asks for, so a source of any length costs the
-// window of frames being read, not the file.
+// Sources backed by a WAV file. The host's SDK describes a media source as an
+// object over its file (PCM_source: GetFileName; "SetAvailable(false): close
+// files"), which reads the samples a caller asks for from that open file; so
+// a source of any length costs the window of frames being read, not the file.
 #include "model.h"
 
 namespace hostsim {
