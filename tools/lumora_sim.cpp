@@ -18,6 +18,7 @@
 #include "hostsim/files.h"
 #include "hostsim/hostsim.h"
 #include "hostsim/wav.h"
+#include "modulo.h"
 #include "opcoes_fatiar.h"
 #include "pasta_temporaria.h"
 #include "sim_painel.h"
@@ -35,29 +36,6 @@ void Uso() {
   std::fprintf(stderr,
                "usage: lumora-sim slice --dll PATH FILE.wav [--threshold-db X] [--bloco-ms N]\n"
                "                        [--fechar-lacunas | --sem-fechar-lacunas]\n");
-}
-
-// Loads the module as the host does; null when it cannot be loaded or refuses.
-HMODULE CarregarModulo(hostsim::Host& host, const std::string& dll) {
-  HMODULE modulo = LoadLibraryW(hostsim::Wide(dll).c_str());
-  if (!modulo) {
-    std::fprintf(stderr, "lumora-sim: %s: cannot be loaded (error %lu)\n", dll.c_str(),
-                 GetLastError());
-    return nullptr;
-  }
-  using Entrada = int (*)(HINSTANCE, plugin_info*);
-  auto entrada = reinterpret_cast<Entrada>(
-      reinterpret_cast<void*>(GetProcAddress(modulo, "ReaperPluginEntry")));
-  if (!entrada) {
-    std::fprintf(stderr, "lumora-sim: %s: no ReaperPluginEntry export\n", dll.c_str());
-    return nullptr;
-  }
-  int ok = host.Call("ReaperPluginEntry", [&] { return entrada(modulo, host.Record()); });
-  if (!ok) {
-    std::fprintf(stderr, "lumora-sim: %s: the module refused to load\n", dll.c_str());
-    return nullptr;
-  }
-  return modulo;
 }
 
 int Fatiar(const std::vector<std::string>& args) {
@@ -89,12 +67,9 @@ int Fatiar(const std::vector<std::string>& args) {
   host.AddTrack().Item(0.0, duracao).Source(host.MakeSource(std::move(wav))).Selected();
 
   // Called through the pointer published in the host's registry, as a script would.
-  const hostsim::Registration* api = host.Registered("API_Lumora_AutoSplit");
-  if (!api || !api->value) {
-    std::fprintf(stderr, "lumora-sim: the module did not register Lumora_AutoSplit\n");
-    return kSaidaSemModulo;
-  }
-  auto autoSplit = reinterpret_cast<bool (*)(bool, int, double)>(api->value);
+  void* api = FuncaoDoModulo(host, "Lumora_AutoSplit");
+  if (!api) return kSaidaSemModulo;
+  auto autoSplit = reinterpret_cast<bool (*)(bool, int, double)>(api);
   auto inicio = std::chrono::steady_clock::now();
   bool resultado = host.Call("Lumora_AutoSplit",
                              [&] { return autoSplit(o.fecharLacunas, o.blocoMs, o.thresholdDb); });

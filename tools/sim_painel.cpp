@@ -16,6 +16,7 @@
 
 #include "hostsim/files.h"
 #include "hostsim/hostsim.h"
+#include "modulo.h"
 #include "pasta_temporaria.h"
 
 namespace {
@@ -132,25 +133,10 @@ int ComandoPainel(int argc, char** argv) {
 
   hostsim::Host host;
   host.SetResourcePath(pasta);
-  HMODULE modulo = LoadLibraryW(hostsim::Wide(o.dll).c_str());
-  if (!modulo) {
-    std::fprintf(stderr, "lumora-sim: %s: cannot be loaded (error %lu)\n", o.dll.c_str(),
-                 GetLastError());
-    return 1;
-  }
-  using Entrada = int (*)(HINSTANCE, plugin_info*);
-  auto entrada = reinterpret_cast<Entrada>(
-      reinterpret_cast<void*>(GetProcAddress(modulo, "ReaperPluginEntry")));
-  if (!entrada || !host.Call("ReaperPluginEntry", [&] { return entrada(modulo, host.Record()); })) {
-    std::fprintf(stderr, "lumora-sim: %s: the module did not load\n", o.dll.c_str());
-    return 1;
-  }
-  const hostsim::Registration* api = host.Registered("API_Lumora_AbrirPainel");
-  if (!api || !api->value) {
-    std::fprintf(stderr, "lumora-sim: the module did not register Lumora_AbrirPainel\n");
-    return 1;
-  }
-  host.Call("Lumora_AbrirPainel", reinterpret_cast<void (*)()>(api->value));
+  if (!CarregarModulo(host, o.dll)) return 1;
+  void* abrirPainel = FuncaoDoModulo(host, "Lumora_AbrirPainel");
+  if (!abrirPainel) return 1;
+  host.Call("Lumora_AbrirPainel", reinterpret_cast<void (*)()>(abrirPainel));
   HWND painel = PainelDestaThread();
   if (!painel) {
     std::fprintf(stderr, "lumora-sim: the panel window did not open\n");
