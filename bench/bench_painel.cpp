@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/api_host.h"
+#include "hostsim/files.h"
 #include "hostsim/hostsim.h"
 #include "panel/pagina_principal.h"
+#include "pasta_temporaria.h"
 
 namespace {
 
@@ -39,10 +41,7 @@ double Rodada(F&& f) {
 int main() {
   hostsim::Host host;
   CarregarApiHost(&hostsim::GetFunc);
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  const std::string pasta = std::string(temp) + "lumora-bench-painel";
-  CreateDirectoryA(pasta.c_str(), nullptr);
+  const std::string pasta = PastaTemporaria("lumora-bench-painel");
   host.SetResourcePath(pasta);
 
   CriarJanelaPainel(nullptr, pasta);
@@ -76,6 +75,6 @@ int main() {
 
   ReleaseDC(JanelaPainel, dc);
   DestroyWindow(JanelaPainel);
-  RemoveDirectoryA(pasta.c_str());
+  hostsim::RemoveFolder(pasta);
   return 0;
 }
