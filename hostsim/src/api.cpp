@@ -31,17 +31,6 @@ std::string Format(const char* format, ...) {
 
 const char* Text(const char* s) { return s ? s : "(null)"; }
 
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-  std::vector<std::string> pieces(1);
-  for (char c : text) {
-    if (c == separator)
-      pieces.emplace_back();
-    else
-      pieces.back() += c;
-  }
-  return pieces;
-}
-
 // The host's ReaScript documentation of GetUserInputs: "Values are returned as
 // a comma-separated string ... You can supply special extra information via
 // additional caption fields: extrawidth=XXX to increase text field width,

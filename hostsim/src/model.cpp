@@ -47,6 +47,17 @@ bool PositionLess(double a, double b) {
   return a < b;
 }
 
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> pieces(1);
+  for (char c : text) {
+    if (c == separator)
+      pieces.emplace_back();
+    else
+      pieces.back() += c;
+  }
+  return pieces;
+}
+
 State::State(Host& owner) : host(&owner) {
   SetVar(config, "promptendrec", 4, 1, false);
   SetVar(projectConfig, "projrenderresample", 4, 3, true);

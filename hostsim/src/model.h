@@ -391,6 +391,10 @@ void RunLuaScript(State& s, const std::string& path);
 // Position order that stays a strict weak order with NaN positions: NaN sorts last.
 bool PositionLess(double a, double b);
 
+// The pieces of `text` between separators: one empty piece for empty text, as
+// the host's comma-separated lists count fields.
+std::vector<std::string> SplitAt(const std::string& text, char separator);
+
 State& CurrentState();
 
 }  // namespace hostsim::detail

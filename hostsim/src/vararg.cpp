@@ -64,23 +64,6 @@ double CallVararg(void* vararg, char result, const char* codes, int count, const
 
 using namespace detail;
 
-namespace {
-
-// Splits the argument types of a definition ("bool,int,double"); none when empty.
-std::vector<std::string> ArgumentTypes(const std::string& list) {
-  std::vector<std::string> types;
-  if (list.empty()) return types;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = list.find(',', start);
-    types.push_back(list.substr(start, comma - start));
-    if (comma == std::string::npos) return types;
-    start = comma + 1;
-  }
-}
-
-}  // namespace
-
 // The registration function answers 1 for a registration it took (reaper_plugin.h:
 // "returns 1 if registered successfully"); one a test made the host refuse
 // (result 0) does not count. A later registration of a key replaces an earlier one.
@@ -104,15 +87,13 @@ std::vector<ScriptFunction> Host::ScriptFunctions() const {
   std::vector<ScriptFunction> functions;
   for (const auto& [name, keys] : byName) {
     if (!keys.api || !keys.definition || !keys.vararg) continue;
-    // The definition's first two fields: the return type and the argument types.
-    const std::string& text = *keys.definition;
-    const std::size_t end = text.find('\0');
-    const std::size_t typesEnd = end == std::string::npos ? end : text.find('\0', end + 1);
+    // The definition's first two fields: the return type and the argument
+    // types ("bool,int,double", none when empty).
+    const std::vector<std::string> fields = SplitAt(*keys.definition, '\0');
     ScriptFunction f;
     f.name = name;
-    f.returnType = text.substr(0, end);
-    if (end != std::string::npos)
-      f.argTypes = ArgumentTypes(text.substr(end + 1, typesEnd - end - 1));
+    f.returnType = fields[0];
+    if (fields.size() > 1 && !fields[1].empty()) f.argTypes = SplitAt(fields[1], ',');
     f.vararg = keys.vararg;
     functions.push_back(std::move(f));
   }
