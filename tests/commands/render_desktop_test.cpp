@@ -12,8 +12,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@
 
 #include "commands/comandos_teste.h"
 #include "platform/arquivo.h"
+#include "support/pasta_temporaria.h"
 
 namespace {
 
@@ -70,13 +69,6 @@ class Ambiente {
   std::map<std::string, std::optional<std::string>> salvos_;
 };
 
-std::string Ler(const fs::path& arquivo) {
-  std::ifstream f(arquivo);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 void Escrever(const fs::path& arquivo, const std::string& texto) {
   std::ofstream f(arquivo, std::ios::binary);
   f << texto;
@@ -93,8 +85,7 @@ class RenderDesktop : public ComandosTest {
  protected:
   void SetUp() override {
     ComandosTest::SetUp();
-    std::random_device aleatorio;
-    raiz_ = fs::temp_directory_path() / ("lumora_render_" + std::to_string(aleatorio()));
+    raiz_ = pasta_.Caminho();
     temp_ = raiz_ / "temp";
     home_ = raiz_ / "home";
     appdata_ = raiz_ / "appdata";
@@ -109,12 +100,6 @@ class RenderDesktop : public ComandosTest {
     host.SetProjectPath("C:\\Projetos\\Show.rpp");
   }
 
-  void TearDown() override {
-    ComandosTest::TearDown();
-    std::error_code erro;
-    fs::remove_all(raiz_, erro);
-  }
-
   std::string CaminhoScript(const fs::path& pasta) const {
     return pasta.string() + "\\~lumora_desktop_temp.lua";
   }
@@ -123,7 +108,7 @@ class RenderDesktop : public ComandosTest {
   void CapturarScript() {
     host.OnScriptRun([this](hostsim::Host&, const std::string& caminho) {
       caminhosRodados_.push_back(caminho);
-      textosRodados_.push_back(Ler(Local(caminho)));
+      textosRodados_.push_back(LerArquivo(Local(caminho)));
     });
   }
 
@@ -133,6 +118,7 @@ class RenderDesktop : public ComandosTest {
                      "AddRemoveReaScript", "Main_OnCommand", "ShowMessageBox"});
   }
 
+  PastaTemporaria pasta_{"lumora_render_"};
   fs::path raiz_;
   fs::path temp_;
   fs::path home_;
@@ -411,7 +397,7 @@ class ScriptRender : public RenderDesktop {
 
   // The preset file and nothing else beside it: no temporary file, no copy.
   void EsperarPresets(const std::string& texto) {
-    EXPECT_EQ(Ler(Presets()), texto);
+    EXPECT_EQ(LerArquivo(Presets()), texto);
     std::vector<std::string> nomes;
     for (const auto& e : fs::directory_iterator(Presets().parent_path())) {
       nomes.push_back(e.path().filename().string());
@@ -485,7 +471,7 @@ TEST_F(ScriptRender, SetsTheRenderUpRendersAndNamesTheFolder) {
   EXPECT_EQ(host.ProjectInfo("RENDER_RESAMPLEMODE"), 9.0);
   EXPECT_EQ(host.ProjectInfoString("RENDER_FORMAT"), kFormato);
   EXPECT_EQ(host.ProjectInfoString("RENDER_FORMAT2"), kFormato2);
-  EXPECT_EQ(Ler(Presets()), "\n" + Entrada("Show", d));
+  EXPECT_EQ(LerArquivo(Presets()), "\n" + Entrada("Show", d));
   EsperarConclusao(d);
   EXPECT_EQ(host.CommandIds().back(), kAcaoRender);
   EXPECT_TRUE(host.UndoSteps().empty());
@@ -521,7 +507,7 @@ TEST_P(LimitesScript, BoundsAndPatternFollowWhatTheProjectHolds) {
   EXPECT_EQ(renders_[0].padrao, c.padrao);
   EXPECT_EQ(renders_[0].selecao.start, c.selecaoNoRender.start);
   EXPECT_EQ(renders_[0].selecao.end, c.selecaoNoRender.end);
-  EXPECT_EQ(Ler(Presets()), "\n" + Entrada(c.padrao, Desktop()));
+  EXPECT_EQ(LerArquivo(Presets()), "\n" + Entrada(c.padrao, Desktop()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -551,7 +537,7 @@ TEST_F(ScriptRender, AProjectWithoutFileIsNamedByTheDateAndTimeOfTheRun) {
   ASSERT_EQ(renders_.size(), 1u);
   const std::string nome = renders_[0].padrao;
   EXPECT_TRUE(nome == antes || nome == depois) << nome;
-  EXPECT_EQ(Ler(Presets()), "\n" + Entrada(nome, Desktop()));
+  EXPECT_EQ(LerArquivo(Presets()), "\n" + Entrada(nome, Desktop()));
 }
 
 // A name that would be code if it were pasted into the script as it stands.
@@ -601,7 +587,7 @@ TEST_F(ScriptRender, TheEntryIsReplacedAndTheUsersOtherPresetsKept) {
   Rodar();
 
   EsperarFim();
-  EXPECT_EQ(Ler(Presets()), outroA + "\n" + outroB + "\n" + Entrada("Show", Desktop()));
+  EXPECT_EQ(LerArquivo(Presets()), outroA + "\n" + outroB + "\n" + Entrada("Show", Desktop()));
 }
 
 TEST_F(ScriptRender, RunningTwiceLeavesOneEntryAndOneMoreBlankLine) {
@@ -609,7 +595,7 @@ TEST_F(ScriptRender, RunningTwiceLeavesOneEntryAndOneMoreBlankLine) {
   host.AddTrack().Item(0.0, 1.0);
   Rodar();
   Rodar();
-  EXPECT_EQ(Ler(Presets()), "X\n\n\n" + Entrada("Show", Desktop()));
+  EXPECT_EQ(LerArquivo(Presets()), "X\n\n\n" + Entrada("Show", Desktop()));
   EXPECT_EQ(renders_.size(), 2u);
 }
 
@@ -633,7 +619,7 @@ TEST_F(ScriptRender, PresetsStoredBetweenTheEntrysLinesAreKept) {
 
   Rodar();
 
-  EXPECT_EQ(Ler(Presets()), blocoA + bloco2A + linhasA + "\n" + Entrada("Show", Desktop()));
+  EXPECT_EQ(LerArquivo(Presets()), blocoA + bloco2A + linhasA + "\n" + Entrada("Show", Desktop()));
 }
 
 TEST_F(ScriptRender, APresetFileThatCannotBeReadIsLeftAloneAndTheRenderGoesOn) {
@@ -794,7 +780,7 @@ TEST_F(ScriptRender, APresetFileIsReplacedWholeOnEverySystem) {
     host.AddTrack().Item(0.0, 1.0);
     Rodar();
     const std::string desktop = home_.string() + (std::string(os) == "Win64" ? "\\" : "/") + "Desktop";
-    EXPECT_EQ(Ler(presets), "Z\n\n" + Entrada("Show", desktop));
+    EXPECT_EQ(LerArquivo(presets), "Z\n\n" + Entrada("Show", desktop));
     EXPECT_FALSE(fs::exists(presets.string() + ".lumora-tmp"));
     EXPECT_FALSE(fs::exists(presets.string() + ".lumora-old"));
   }
@@ -894,7 +880,7 @@ TEST_P(SistemaScript, FindsThePresetFileAndDesktopOfTheSystem) {
 
   EsperarFim();
   const std::string desktop = home_.string() + "/Desktop";
-  EXPECT_EQ(Ler(presets), "\n" + Entrada("Show", desktop));
+  EXPECT_EQ(LerArquivo(presets), "\n" + Entrada("Show", desktop));
   EXPECT_FALSE(fs::exists(Presets()));
   ASSERT_EQ(renders_.size(), 1u);
   EXPECT_EQ(renders_[0].arquivo, desktop);
@@ -978,7 +964,7 @@ TEST_F(ScriptRender, EnvironmentValuesAreOnlyPaths) {
   const std::string desktop = home + "\\Desktop";
   ASSERT_EQ(renders_.size(), 1u);
   EXPECT_EQ(renders_[0].arquivo, desktop);
-  EXPECT_EQ(Ler(Presets()), "\n" + Entrada("Show", desktop));
+  EXPECT_EQ(LerArquivo(Presets()), "\n" + Entrada("Show", desktop));
   EsperarConclusao(desktop);
   EXPECT_EQ(host.CommandIds().size(), 2u);
 }

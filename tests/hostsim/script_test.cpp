@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include "core/api_host.h"
 #include "support/host_fixture.h"
+#include "support/pasta_temporaria.h"
 
 namespace {
 
@@ -17,18 +16,6 @@ namespace fs = std::filesystem;
 
 class ScriptTest : public HostTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    folder_ = fs::temp_directory_path() /
-              ("hostsim_script_" + std::to_string(std::random_device()()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    HostTest::TearDown();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
   // Writes the script, registers it, runs its action and unregisters it.
   void Run(const std::string& code) {
     const fs::path file = folder_ / "script.lua";
@@ -39,14 +26,8 @@ class ScriptTest : public HostTest {
     AddRemoveReaScript(false, 0, file.string().c_str(), true);
   }
 
-  static std::string Read(const fs::path& file) {
-    std::ifstream f(file);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-
-  fs::path folder_;
+  PastaTemporaria pasta_{"hostsim_script_"};
+  const fs::path folder_ = pasta_.Caminho();
 };
 
 #if HOSTSIM_LUA
@@ -149,7 +130,7 @@ TEST_P(ScriptRename, FollowsTheCRuntimeOfTheHostsSystem) {
   EXPECT_TRUE(host.ScriptRuns().back().ended) << host.ScriptRuns().back().error;
   EXPECT_EQ(host.ProjectInfoString("R"), c.moved ? "true nil" : "nil 13");
   EXPECT_EQ(fs::exists(from), !c.moved);
-  EXPECT_EQ(Read(to), c.moved ? "new" : (c.targetExists ? "old" : ""));
+  EXPECT_EQ(LerArquivo(to), c.moved ? "new" : (c.targetExists ? "old" : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,12 +179,12 @@ TEST_F(ScriptTest, OnWindowsTheSeparatorIsABackslashAndFilesTakeBackslashPaths) 
   const std::string windows = folder_.string() + "\\out.txt";
   Run("local f = assert(io.open([[" + windows + "]], 'w'))\n"
       "f:write(package.config:sub(1, 1))\nf:close()\n");
-  EXPECT_EQ(Read(folder_ / "out.txt"), "\\");
+  EXPECT_EQ(LerArquivo(folder_ / "out.txt"), "\\");
 
   host.SetOS("Other");
   Run("local f = assert(io.open([[" + (folder_ / "other.txt").string() + "]], 'w'))\n"
       "f:write(package.config:sub(1, 1))\nf:close()\n");
-  EXPECT_EQ(Read(folder_ / "other.txt"), "/");
+  EXPECT_EQ(LerArquivo(folder_ / "other.txt"), "/");
 }
 
 TEST_F(ScriptTest, ARefusedOpenAnswersLikeAHeldFileForAsManyTimesAsAsked) {

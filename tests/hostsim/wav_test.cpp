@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/api_host.h"
 #include "support/casos.h"
 #include "support/host_fixture.h"
+#include "support/pasta_temporaria.h"
 #include "hostsim/wav.h"
 
 namespace {
@@ -83,28 +82,6 @@ std::string Utf8(const fs::path& path) {
   return std::string(u.begin(), u.end());
 }
 
-class TempFolder {
- public:
-  TempFolder()
-      : path_(fs::temp_directory_path() /
-              ("hostsim_wav_" + std::to_string(std::random_device()()))) {
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path Write(const fs::path& name, const std::string& bytes) const {
-    const fs::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file;
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // --- encodings ---------------------------------------------------------------
 
 struct ReadCase {
@@ -119,10 +96,10 @@ class WavReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(WavReads, ConvertsToFloat) {
   const ReadCase& c = GetParam();
-  TempFolder folder;
+  PastaTemporaria folder("hostsim_wav_");
   hostsim::AudioWav wav;
   std::string error;
-  ASSERT_TRUE(hostsim::ReadWav(Utf8(folder.Write("in.wav", c.bytes)), wav, error)) << error;
+  ASSERT_TRUE(hostsim::ReadWav(Utf8(folder.Escrever("in.wav", c.bytes)), wav, error)) << error;
   EXPECT_EQ(wav.sampleRate, 8000);
   EXPECT_EQ(wav.channels, c.channels);
   EXPECT_EQ(wav.samples, c.samples);
@@ -177,11 +154,11 @@ class WavRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(WavRefusals, NameTheReason) {
   const RefusalCase& c = GetParam();
-  TempFolder folder;
-  const fs::path file = folder.path() / "in.wav";
-  if (c.made == Made::File) folder.Write("in.wav", c.bytes);
+  PastaTemporaria folder("hostsim_wav_");
+  const fs::path file = folder.Caminho() / "in.wav";
+  if (c.made == Made::File) folder.Escrever("in.wav", c.bytes);
   if (c.made == Made::Folder) fs::create_directory(file);
-  const std::string path = c.made == Made::NotUtf8 ? Utf8(folder.path()) + "/\xFF.wav" : Utf8(file);
+  const std::string path = c.made == Made::NotUtf8 ? Utf8(folder.Caminho()) + "/\xFF.wav" : Utf8(file);
   std::string error;
   EXPECT_EQ(hostsim::WavFile::Open(path, error), nullptr);
   EXPECT_EQ(error, c.reason);
@@ -238,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The folder outlives the host, whose sources hold their files open.
 struct WithFolder {
-  TempFolder folder_;
+  PastaTemporaria folder_{"hostsim_wav_"};
 };
 
 class FileSourceTest : public WithFolder, public HostTest {
@@ -268,7 +245,7 @@ class FileSourceTest : public WithFolder, public HostTest {
 
 TEST_F(FileSourceTest, ReadsWhatTheSameSamplesInMemoryRead) {
   // A name in another script, as users have them.
-  const std::string path = Utf8(folder_.Write(fs::path(u8"音声 テスト.wav"), Ramp()));
+  const std::string path = Utf8(folder_.Escrever(fs::path(u8"音声 テスト.wav"), Ramp()));
   std::string error;
   std::unique_ptr<hostsim::WavFile> file = hostsim::WavFile::Open(path, error);
   ASSERT_NE(file, nullptr) << error;
@@ -308,7 +285,7 @@ TEST_F(FileSourceTest, ReadsWhatTheSameSamplesInMemoryRead) {
 // "Returns 0 if no audio, 1 if audio, -1 on error": a file that can no longer
 // be read is an error, not silence.
 TEST_F(FileSourceTest, FileCutShortAfterOpeningIsAReadError) {
-  const fs::path path = folder_.Write("cut.wav", Ramp());
+  const fs::path path = folder_.Escrever("cut.wav", Ramp());
   std::string error;
   std::unique_ptr<hostsim::WavFile> file = hostsim::WavFile::Open(Utf8(path), error);
   ASSERT_NE(file, nullptr) << error;

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "hostsim/files.h"
 #include "platform/arquivo.h"
+#include "support/pasta_temporaria.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -44,18 +43,9 @@ class ArquivoHostTest : public ::testing::TestWithParam<Caminho> {
     if (GetParam().soComAnsi1252 && GetACP() != 1252)
       GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 1252";
 #endif
-    pasta_ = (std::filesystem::temp_directory_path() /
-              ("lumora_arquivo_" + std::to_string(std::random_device()())))
-                 .string();
-    ASSERT_TRUE(hostsim::MakeFolder(pasta_));
   }
-  void TearDown() override {
-    if (pasta_.empty()) return;
-    for (const std::string& nome : hostsim::FolderEntries(pasta_))
-      hostsim::RemoveFile(pasta_ + "/" + nome);
-    hostsim::RemoveFolder(pasta_);
-  }
-  std::string pasta_;
+  PastaTemporaria temporaria_{"lumora_arquivo_"};
+  const std::string pasta_ = temporaria_.Caminho().string();
 };
 
 TEST_P(ArquivoHostTest, WritesReadsAndRemovesTheFileTheHostNames) {
