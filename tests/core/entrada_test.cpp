@@ -13,6 +13,7 @@
 #include "core/api_host.h"
 #include "hostsim/hostsim.h"
 #include "support/item_com_silencio.h"
+#include "support/rodar_script.h"
 #include "painel_falso.h"
 #include "slicer/fatiador.h"
 
@@ -61,24 +62,8 @@ class EntradaTest : public ::testing::Test {
   // Runs `codigo` as a registered script under the host's balance checks;
   // answers the engine's error, if any.
   std::string Rodar(const std::string& codigo) {
-    const fs::path arquivo = pasta_ / "script.lua";
-    std::ofstream(arquivo) << codigo;
-    host_.Call("script", [&] {
-      const int id = AddRemoveReaScript(true, 0, arquivo.string().c_str(), true);
-      Main_OnCommand(id, 0);
-      AddRemoveReaScript(false, 0, arquivo.string().c_str(), true);
-    });
-    if (host_.ScriptRuns().empty()) return "not run";
-    const hostsim::ScriptRun& r = host_.ScriptRuns().back();
-    return r.ended ? "" : "error: " + r.error;
-  }
-
-  // What the script reported with a message box captioned "resultado".
-  std::string Resultado() const {
-    for (const auto& m : host_.MessageBoxes()) {
-      if (m.caption == "resultado") return m.text;
-    }
-    return "<no result>";
+    host_.Call("script", [&] { RodarComoScript(pasta_ / "script.lua", codigo); });
+    return FimDoScript(host_);
   }
 
   hostsim::Host host_;
@@ -217,7 +202,7 @@ TEST_F(EntradaTest, ScriptsCallTheTestFunction) {
   EXPECT_EQ(Rodar(R"(reaper.ShowMessageBox(string.format("%.17g", reaper.Lumora_Teste(1.5, 2.25)),
                                           "resultado", 0))"),
             "");
-  EXPECT_EQ(Resultado(), "3.75");
+  EXPECT_EQ(ResultadoDoScript(host_), "3.75");
 }
 
 TEST_F(EntradaTest, ScriptsSliceExactlyAsTheCCall) {
@@ -226,7 +211,7 @@ TEST_F(EntradaTest, ScriptsSliceExactlyAsTheCCall) {
   EXPECT_EQ(Rodar(R"(reaper.ShowMessageBox(tostring(reaper.Lumora_AutoSplit(true, 55, -37)),
                                           "resultado", 0))"),
             "");
-  EXPECT_EQ(Resultado(), "true");
+  EXPECT_EQ(ResultadoDoScript(host_), "true");
   const auto porScript = Pecas(host_);
   ASSERT_EQ(porScript.size(), 2u);
 
@@ -257,7 +242,7 @@ TEST_F(EntradaTest, ScriptsOpenThePanel) {
   EXPECT_EQ(Rodar(R"(reaper.ShowMessageBox(tostring(select("#", reaper.Lumora_AbrirPainel())),
                                           "resultado", 0))"),
             "");
-  EXPECT_EQ(Resultado(), "0");
+  EXPECT_EQ(ResultadoDoScript(host_), "0");
   ASSERT_EQ(AberturasPainel.size(), 1u);
   EXPECT_EQ(AberturasPainel[0].dono, reinterpret_cast<HWND>(0x77));
   EXPECT_EQ(AberturasPainel[0].pasta, pasta_.string());

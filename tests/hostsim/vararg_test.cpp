@@ -3,17 +3,14 @@
 // vararg pointer with integers and bools as pointer-sized values, doubles by
 // address and a double result in the room after the arguments.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "core/api_host.h"
 #include "hostsim/fault_test.h"
+#include "support/pasta_temporaria.h"
+#include "support/rodar_script.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // What the last call of a stand-in function received.
 int recebidos = -1;
@@ -58,15 +55,10 @@ class VarargTest : public FaultTest {
     FaultTest::SetUp();
     recebidos = -1;
     chamadasNada = 0;
-    pasta_ =
-        fs::temp_directory_path() / ("hostsim_vararg_" + std::to_string(std::random_device()()));
-    fs::create_directories(pasta_);
   }
   void TearDown() override {
     EXPECT_TRUE(TakeFaults().empty());
     FaultTest::TearDown();
-    std::error_code ignored;
-    fs::remove_all(pasta_, ignored);
   }
 
   void Registrar(const std::string& nome, const char* definicao, size_t tamanho, void* vararg) {
@@ -94,24 +86,12 @@ class VarargTest : public FaultTest {
 
   // Runs `code` as a registered script; answers the engine's error, if any.
   std::string Rodar(const std::string& code) {
-    const fs::path file = pasta_ / "script.lua";
-    std::ofstream(file) << code;
-    const int id = AddRemoveReaScript(true, 0, file.string().c_str(), true);
-    Main_OnCommand(id, 0);
-    AddRemoveReaScript(false, 0, file.string().c_str(), true);
-    if (host.ScriptRuns().empty()) return "not run";
-    return host.ScriptRuns().back().ended ? "" : "error: " + host.ScriptRuns().back().error;
-  }
-
-  std::string Resultado() const {
-    for (const auto& m : host.MessageBoxes()) {
-      if (m.caption == "resultado") return m.text;
-    }
-    return "<no result>";
+    RodarComoScript(pasta_.Caminho() / "script.lua", code);
+    return FimDoScript(host);
   }
 
   std::vector<std::string> definicoes_;
-  fs::path pasta_;
+  PastaTemporaria pasta_{"hostsim_vararg_"};
 };
 
 TEST_F(VarargTest, OnlyFunctionsWithAllThreeAcceptedKeysAreScriptFunctions) {
@@ -161,7 +141,7 @@ TEST_F(VarargTest, AScriptCallsThroughTheVarargPointer) {
         nada, tostring(reaper.SemVararg), tostring(reaper.Recusada)), "resultado", 0)
   )"),
             "");
-  EXPECT_EQ(Resultado(), "4.5 true false integer -42 0 nil nil");
+  EXPECT_EQ(ResultadoDoScript(host), "4.5 true false integer -42 0 nil nil");
   EXPECT_EQ(chamadasNada, 1);
 }
 
