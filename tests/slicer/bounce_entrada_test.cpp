@@ -25,9 +25,6 @@ class BounceEntradaTest : public HostComColaTest {
   void Desfazer() {
     Call("DesfazerBounceEntrada", [] { DesfazerBounceEntrada(); });
   }
-  void FazerPasso(const std::string& nome) {
-    host.UndoStep(nome, [] {});
-  }
   // A selected item that plays 2 s of a 30 s ramp from 5 s into it.
   MediaItem* ItemComAlcas(hostsim::TrackRef faixa, double posicao) {
     return faixa.Item(posicao, 2.0).Source(Rampa(30.0)).StartOffset(5.0).Selected().handle();

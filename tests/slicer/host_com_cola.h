@@ -87,6 +87,11 @@ class HostComColaTest : public HostTest {
     return amostras;
   }
 
+  // An undo step of that name, changing nothing, as another action leaves one.
+  void FazerPasso(const std::string& nome) {
+    host.UndoStep(nome, [] {});
+  }
+
   int refreshDuranteCola = -1;
   int profundidadeUndoDuranteCola = -1;
   std::vector<MediaItem*> colados;  // the new items, in the order they were made

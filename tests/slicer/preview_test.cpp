@@ -29,9 +29,6 @@ class PreviewTest : public HostComColaTest {
   void Restaurar() {
     Call("RestaurarSelecao", [] { RestaurarSelecao(); });
   }
-  void FazerPasso(const std::string& nome) {
-    host.UndoStep(nome, [] {});
-  }
   // Two items on one track: the first is saved, then only the second is selected.
   std::pair<MediaItem*, MediaItem*> SalvarPrimeiroSelecionarSegundo() {
     hostsim::TrackRef faixa = host.AddTrack();
