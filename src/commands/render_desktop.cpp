@@ -1,7 +1,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -9,7 +8,6 @@
 #include "commands/comandos.h"
 #include "core/api_host.h"
 #include "platform/arquivo.h"
-#include "platform/win32_tipos.h"
 
 // The script reads `proj_name`, declared by the two lines written before it,
 // and nothing else from the module. Everything it takes from outside (the
@@ -221,41 +219,6 @@ constexpr std::size_t kTamanhoExtensao = 4;
 constexpr int kTamanhoCaminhoProjeto = 2048;
 constexpr std::int32_t kModoReamostragem = 9;
 
-#ifdef _WIN32
-// False when the text is not valid UTF-16.
-bool ParaUtf8(const wchar_t* texto, std::string& utf8) {
-  int tamanho =
-      WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, texto, -1, nullptr, 0, nullptr, nullptr);
-  if (tamanho <= 0) return false;
-  utf8.assign(static_cast<std::size_t>(tamanho), '\0');
-  if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, texto, -1, &utf8[0], tamanho, nullptr,
-                          nullptr) != tamanho) {
-    return false;
-  }
-  utf8.pop_back();
-  return true;
-}
-#endif
-
-// The folder in UTF-8, the encoding the host takes script paths in. Windows
-// keeps the environment in UTF-16; its narrow copy is in the ANSI code page,
-// which cannot name every user's folder.
-std::string PastaTemporaria() {
-#ifdef _WIN32
-  for (const wchar_t* nome : {L"TEMP", L"TMP"}) {
-    std::string pasta;
-    if (const wchar_t* valor = _wgetenv(nome)) {
-      if (ParaUtf8(valor, pasta)) return pasta;
-    }
-  }
-#else
-  for (const char* nome : {"TEMP", "TMP"}) {
-    if (const char* pasta = std::getenv(nome)) return pasta;
-  }
-#endif
-  return ".";
-}
-
 // The render uses the host's best resampler whatever the project had.
 void FixarReamostragem() {
   int tamanho = 0;
@@ -329,7 +292,7 @@ bool GravarScript(const std::string& caminho, const std::string& texto) {
 }
 
 void RenderPreLeigoSemExcecao() {
-  std::string caminho = PastaTemporaria() + kNomeScript;
+  std::string caminho = PastaTemporariaHost() + kNomeScript;
   FixarReamostragem();
   std::string texto = TextoScript(NomeBaseProjeto());
   if (!GravarScript(caminho, texto)) {

@@ -1,5 +1,5 @@
-// Opens or removes a file named by a host path. The module builds its paths as the host
-// does on Windows (folder, backslash, name); the native build runs against a
+// Opens or removes a file named by a host path, and names the temporary folder
+// as a host path. The module builds its paths as the host does on Windows (folder, backslash, name); the native build runs against a
 // simulated host whose folders are POSIX paths, so there the separator is
 // translated before the file system sees it.
 //
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -42,6 +43,20 @@ inline bool CaminhoUtf16(const std::string& utf8, std::wstring& largo) {
   return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
                              static_cast<int>(utf8.size()), largo.data(), n) == n;
 }
+
+// False when the text is not valid UTF-16.
+inline bool CaminhoUtf8(const wchar_t* largo, std::string& utf8) {
+  const int n =
+      WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, largo, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return false;
+  utf8.assign(static_cast<std::size_t>(n), '\0');
+  if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, largo, -1, &utf8[0], n, nullptr,
+                          nullptr) != n) {
+    return false;
+  }
+  utf8.pop_back();
+  return true;
+}
 #endif
 
 inline std::FILE* AbrirArquivoHost(std::string caminho, const char* modo) {
@@ -65,4 +80,23 @@ inline bool RemoverArquivoHost(std::string caminho) {
   if (CaminhoUtf16(caminho, largo)) return _wremove(largo.c_str()) == 0;
 #endif
   return std::remove(caminho.c_str()) == 0;
+}
+
+// The folder in UTF-8, the encoding the host takes script paths in. Windows
+// keeps the environment in UTF-16; its narrow copy is in the ANSI code page,
+// which cannot name every user's folder.
+inline std::string PastaTemporariaHost() {
+#ifdef _WIN32
+  for (const wchar_t* nome : {L"TEMP", L"TMP"}) {
+    std::string pasta;
+    if (const wchar_t* valor = _wgetenv(nome)) {
+      if (CaminhoUtf8(valor, pasta)) return pasta;
+    }
+  }
+#else
+  for (const char* nome : {"TEMP", "TMP"}) {
+    if (const char* pasta = std::getenv(nome)) return pasta;
+  }
+#endif
+  return ".";
 }
