@@ -285,15 +285,11 @@ void DeclararLinhaGrade(ContextoCelula& contexto, int y, int altura,
   for (const BotaoTabela& b : linha) DeclararGrade(contexto, y, altura, b);
 }
 
-// A button declared with Botao rather than through the grid leaves its
-// tooltip in the pass's slot itself.
 ResultadoBotao BotaoDireto(ContextoCelula& contexto, int x, int y, int largura, int altura,
                            const char* rotulo, const char* icone, const Cor& cor,
                            const char* dica) {
-  ResultadoBotao r = Botao(BufferPainel, &MousePainel, x, y, largura, altura, rotulo, cor.r, cor.g,
-                           cor.b, icone, false, false, dica);
-  if (r.dica) *contexto.dicaHover = r.dica;
-  return r;
+  return BotaoPagina(contexto, x, y, largura, altura, rotulo, icone, cor.r, cor.g, cor.b, dica,
+                     false);
 }
 
 ResultadoBotao BotaoDiretoCelula(ContextoCelula& contexto, int coluna, int span, int y, int altura,

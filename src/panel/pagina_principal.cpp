@@ -44,14 +44,22 @@ void RegistrarExecutado(const char* nome) {
     EscreverStatus("Executado: %s", nome);
 }
 
+ResultadoBotao BotaoPagina(ContextoCelula& contexto, int x, int y, int largura, int altura,
+                           const char* rotulo, const char* icone, int red, int green, int blue,
+                           const char* dica, bool ativo) {
+  ResultadoBotao resultado = Botao(BufferPainel, &MousePainel, x, y, largura, altura, rotulo, red,
+                                   green, blue, icone, ativo, false, dica);
+  if (resultado.dica) *contexto.dicaHover = resultado.dica;
+  return resultado;
+}
+
 ResultadoBotao BotaoGrade(ContextoCelula& contexto, int coluna, int span, int altura, int y,
                           const char* rotulo, const char* icone, int red, int green, int blue,
                           const char* dica, bool ativo, const char* nomeEsquerdo, Acao acaoEsquerda,
                           const char* nomeDireito, Acao acaoDireita) {
   CelulaGrade(coluna, span, contexto.x, contexto.largura);
-  ResultadoBotao resultado = Botao(BufferPainel, &MousePainel, *contexto.x, y, *contexto.largura,
-                                   altura, rotulo, red, green, blue, icone, ativo, false, dica);
-  if (resultado.dica) *contexto.dicaHover = resultado.dica;
+  ResultadoBotao resultado = BotaoPagina(contexto, *contexto.x, y, *contexto.largura, altura, rotulo,
+                                         icone, red, green, blue, dica, ativo);
   if (resultado.cliqueEsquerdo && acaoEsquerda) {
     ChamarAcao(acaoEsquerda);
     RegistrarExecutado(nomeEsquerdo);

@@ -36,6 +36,12 @@ void CelulaGrade(int coluna, int span, int* x, int* largura);
 // The extra space some rows leave above them.
 int EspacoEntreLinhas(int y);
 
+// A push button of the page that leaves its tooltip in the pass's slot while
+// hovered; what a click does is up to the caller.
+ResultadoBotao BotaoPagina(ContextoCelula& contexto, int x, int y, int largura, int altura,
+                           const char* rotulo, const char* icone, int red, int green, int blue,
+                           const char* dica, bool ativo);
+
 // A push button on the grid that runs its actions on a press edge and reports
 // them. The right log name falls back to the left one.
 ResultadoBotao BotaoGrade(ContextoCelula& contexto, int coluna, int span, int altura, int y,
