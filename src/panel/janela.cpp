@@ -46,6 +46,19 @@ bool BufferSemJanela = false;
 
 void Invalidar(HWND janela) { InvalidateRect(janela, nullptr, FALSE); }
 
+// The pass runs now and sees the press, so the action runs on the press; a
+// zoom button it declared held then repeats.
+void Pressionar(HWND janela) {
+  Invalidar(janela);
+  UpdateWindow(janela);
+  if (FuncaoRepeticao) SetTimer(janela, IdTimerRepeticao, IntervaloTimerRepeticao, nullptr);
+}
+
+void PararRepeticao(HWND janela) {
+  KillTimer(janela, IdTimerRepeticao);
+  FuncaoRepeticao = nullptr;
+}
+
 void LiberarBuffer() {
   delete BufferPainel;
   BufferPainel = nullptr;
@@ -101,28 +114,21 @@ LRESULT TratarMensagem(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
       MousePainel.esquerdoPressionado = true;
       SetCapture(janela);
-      Invalidar(janela);
-      // The pass runs now and sees the press, so the action runs on the press.
-      UpdateWindow(janela);
-      if (FuncaoRepeticao) SetTimer(janela, IdTimerRepeticao, IntervaloTimerRepeticao, nullptr);
+      Pressionar(janela);
       return 0;
     case WM_LBUTTONUP:
       MousePainel.esquerdoPressionado = false;
-      KillTimer(janela, IdTimerRepeticao);
-      FuncaoRepeticao = nullptr;
+      PararRepeticao(janela);
       if (GetCapture() == janela) ReleaseCapture();
       Invalidar(janela);
       return 0;
     case WM_RBUTTONDOWN:
       MousePainel.direitoPressionado = true;
-      Invalidar(janela);
-      UpdateWindow(janela);
-      if (FuncaoRepeticao) SetTimer(janela, IdTimerRepeticao, IntervaloTimerRepeticao, nullptr);
+      Pressionar(janela);
       return 0;
     case WM_RBUTTONUP:
       MousePainel.direitoPressionado = false;
-      KillTimer(janela, IdTimerRepeticao);
-      FuncaoRepeticao = nullptr;
+      PararRepeticao(janela);
       Invalidar(janela);
       return 0;
     case WM_MOUSEWHEEL:
@@ -134,8 +140,7 @@ LRESULT TratarMensagem(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam)
           FuncaoRepeticao();
           Invalidar(janela);
         } else {
-          KillTimer(janela, IdTimerRepeticao);
-          FuncaoRepeticao = nullptr;
+          PararRepeticao(janela);
         }
         return 0;
       }
