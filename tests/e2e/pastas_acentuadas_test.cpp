@@ -15,6 +15,7 @@
 #include "hostsim/files.h"
 #include "hostsim/hostsim.h"
 #include "panel/bombear.h"
+#include "support/casos.h"
 #include "tom_com_pausas.h"
 
 namespace {
@@ -42,10 +43,10 @@ std::string LidoComoAnsi(const std::string& utf8) {
 }
 
 struct Pasta {
-  const char* caso;
+  const char* nome;
   const wchar_t* pai;    // made in the temporary folder
   const wchar_t* folha;  // the resource folder, inside the parent
-  friend void PrintTo(const Pasta& c, std::ostream* os) { *os << c.caso; }
+  friend void PrintTo(const Pasta& c, std::ostream* os) { *os << c.nome; }
 };
 
 // Built here rather than passed on Wine's command line, which may strip them.
@@ -215,7 +216,6 @@ TEST_P(PastaAcentuadaTest, TheDesktopRenderRegistersItsScriptInTheFolder) {
   EXPECT_FALSE(host_.Scripts()[1].add) << "unregistered after its run";
 }
 
-INSTANTIATE_TEST_SUITE_P(Pastas, PastaAcentuadaTest, ::testing::ValuesIn(kPastas),
-                         [](const auto& info) { return std::string(info.param.caso); });
+INSTANTIATE_TEST_SUITE_P(Pastas, PastaAcentuadaTest, ::testing::ValuesIn(kPastas), PeloNome());
 
 }  // namespace

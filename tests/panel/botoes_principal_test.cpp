@@ -14,6 +14,7 @@
 
 #include "panel/botoes_principal.h"
 #include "panel/painel_fixture.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -517,9 +518,7 @@ TEST_P(CliqueTest, APressRunsTheButtonsCommandOnceAndReportsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Linhas5a13, CliqueTest, ::testing::ValuesIn(kCasosClique),
-                         [](const ::testing::TestParamInfo<CasoClique>& info) {
-                           return std::string(info.param.nome);
-                         });
+                         PeloNome());
 
 TEST_F(BotoesTest, ARightClickOnAButtonWithoutARightActionDoesNothing) {
   Projeto(host, 1);

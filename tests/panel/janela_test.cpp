@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "panel/painel_fixture.h"
 #include "panel/tela_fatiador.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -70,12 +70,7 @@ TEST_P(PosicaoTest, PlacesTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PosicaoTest, ::testing::ValuesIn(kCasosPosicao),
-                         [](const ::testing::TestParamInfo<CasoPosicao>& info) {
-                           std::string nome;
-                           for (const char* p = info.param.nome; *p; ++p)
-                             nome += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return nome;
-                         });
+                         PeloNome());
 
 using ArquivoJanelaTest = PainelTest;
 

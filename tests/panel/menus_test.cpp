@@ -11,6 +11,7 @@
 
 #include "panel/menus.h"
 #include "panel/painel_fixture.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -323,9 +324,7 @@ TEST_P(EscolhaTest, TheChosenCommandRunsOnceAndIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Itens, EscolhaTest, ::testing::ValuesIn(kCasosEscolha),
-                         [](const ::testing::TestParamInfo<CasoEscolha>& info) {
-                           return std::string(info.param.nome);
-                         });
+                         PeloNome());
 
 // --- Dismissing ---------------------------------------------------------------------------
 

@@ -310,9 +310,7 @@ TEST_P(LinhasTest, APressRunsTheButtonOnceAndReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Linhas1a4, LinhasTest, ::testing::ValuesIn(kCasosLinhas),
-                         [](const ::testing::TestParamInfo<CasoLinha>& info) {
-                           return std::string(info.param.nome);
-                         });
+                         PeloNome());
 
 TEST_F(PaginaTest, GravarWithoutATrackAsksForOne) {
   Clicar(kGravar.x, kGravar.y);

@@ -1,18 +1,17 @@
 #include "panel/painel_fixture.h"
 
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "support/casos.h"
 
 void PainelTest::SetUp() {
   HostTest::SetUp();
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
-  std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  for (char& c : nome)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  pasta = std::string(temp) + "lumora-painel-" + nome;
+  pasta = std::string(temp) + "lumora-painel-" +
+          NomeDeTeste(::testing::UnitTest::GetInstance()->current_test_info()->name());
   CreateDirectoryA(pasta.c_str(), nullptr);
   DeleteFileA(ArquivoJanela().c_str());
   host.SetResourcePath(pasta);

@@ -22,6 +22,7 @@
 #include "slicer/bounce_entrada.h"
 #include "slicer/fatiador.h"
 #include "slicer/preview.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -352,9 +353,7 @@ TEST_P(EntradaTest, EntersOrRefusesAsTheSelectionAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, EntradaTest, ::testing::ValuesIn(kCasosEntrada),
-                         [](const ::testing::TestParamInfo<CasoEntrada>& info) {
-                           return std::string(info.param.nome);
-                         });
+                         PeloNome());
 
 // The main page's "AUTO FATIADOR" button.
 constexpr POINT kAutoFatiador = {84, 287};
@@ -487,9 +486,7 @@ TEST_P(ControleTest, AClickSetsTheValuesAndTriesOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ControleTest, ::testing::ValuesIn(kCasosControle),
-                         [](const ::testing::TestParamInfo<CasoControle>& info) {
-                           return std::string(info.param.nome);
-                         });
+                         PeloNome());
 
 TEST_F(TelaFatiadorTest, EveryChangeSlicesTheRememberedItemAgainWithTheNewValues) {
   ItemFalado();
