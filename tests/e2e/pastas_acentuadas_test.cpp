@@ -24,13 +24,7 @@ using Entrada = int (*)(HINSTANCE, plugin_info*);
 
 constexpr int kIdAcao = 40777;
 
-std::string Utf8(const std::wstring& largo) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, largo.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string texto(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, largo.c_str(), -1, texto.data(), n, nullptr, nullptr);
-  texto.pop_back();
-  return texto;
-}
+using hostsim::Utf8;
 
 // What a narrow file call makes of UTF-8 bytes on this system: each byte read
 // as a character of the ANSI code page.
@@ -39,7 +33,7 @@ std::string LidoComoAnsi(const std::string& utf8) {
   std::wstring largo(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_ACP, 0, utf8.c_str(), -1, largo.data(), n);
   largo.pop_back();
-  return Utf8(largo);
+  return Utf8(largo.c_str());
 }
 
 struct Pasta {
@@ -191,11 +185,7 @@ TEST_P(PastaAcentuadaTest, TheWindowReopensWhereItWasClosed) {
 TEST_P(PastaAcentuadaTest, TheDesktopRenderRegistersItsScriptInTheFolder) {
   const wchar_t* antes = _wgetenv(L"TEMP");
   const std::wstring tempAntes = antes ? antes : L"";
-  std::wstring largo(pasta_.size(), L'\0');
-  largo.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_UTF8, 0, pasta_.data(), static_cast<int>(pasta_.size()), largo.data(),
-      static_cast<int>(largo.size()))));
-  ASSERT_EQ(_wputenv_s(L"TEMP", largo.c_str()), 0);
+  ASSERT_EQ(_wputenv_s(L"TEMP", hostsim::Wide(pasta_).c_str()), 0);
   std::vector<std::string> registrados;
   std::string script;
   host_.OnScriptRun([&](hostsim::Host&, const std::string& caminho) {
