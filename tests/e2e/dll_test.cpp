@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "hostsim/hostsim.h"
+#include "modulo_lumora.h"
 #include "support/item_com_silencio.h"
 
 namespace {
-
-using Entrada = int (*)(HINSTANCE, plugin_info*);
 
 class DllTest : public ::testing::Test {
  protected:
@@ -30,16 +29,11 @@ class DllTest : public ::testing::Test {
     // A fresh load per test, so no module state carries over.
     modulo_ = LoadLibraryA(LUMORA_DLL);
     ASSERT_NE(modulo_, nullptr) << "cannot load " << LUMORA_DLL;
-    entrada_ = reinterpret_cast<Entrada>(
-        reinterpret_cast<void*>(GetProcAddress(modulo_, "ReaperPluginEntry")));
+    entrada_ = EntradaDe(modulo_);
     ASSERT_NE(entrada_, nullptr);
   }
   void TearDown() override {
-    // The panel a test opened must not outlive the code of its window
-    // procedure, nor its class the module that registered it.
-    while (HWND painel = FindWindowA("LumoraPainelClass", nullptr)) DestroyWindow(painel);
-    UnregisterClassA("LumoraPainelClass", GetModuleHandleA(nullptr));
-    if (modulo_) FreeLibrary(modulo_);
+    DescarregarModulo(modulo_);
     DeleteFileA(Log().c_str());
     RemoveDirectoryA(pasta_.c_str());
   }
@@ -63,7 +57,7 @@ class DllTest : public ::testing::Test {
   hostsim::Host host_;
   std::string pasta_;
   HMODULE modulo_ = nullptr;
-  Entrada entrada_ = nullptr;
+  EntradaModulo entrada_ = nullptr;
 };
 
 TEST_F(DllTest, RefusesAnotherInterfaceVersionOrAMissingFunction) {
@@ -118,7 +112,7 @@ TEST_F(DllTest, ScriptsReachTheApiFunctionsThroughTheVarargPointers) {
   EXPECT_EQ(host_.CallScriptFunction("Lumora_Teste", {1.5, 2.25}), 3.75);
 
   host_.Call("Lumora_AbrirPainel", [&] { host_.CallScriptFunction("Lumora_AbrirPainel", {}); });
-  EXPECT_NE(FindWindowA("LumoraPainelClass", nullptr), nullptr);
+  EXPECT_NE(FindWindowA(kClassePainel, nullptr), nullptr);
   EXPECT_EQ(LinhasLog().size(), 1u);
 }
 

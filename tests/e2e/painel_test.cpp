@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "hostsim/hostsim.h"
+#include "modulo_lumora.h"
 #include "panel/bombear.h"
+#include "support/janelas.h"
 
 namespace {
-
-using Entrada = int (*)(HINSTANCE, plugin_info*);
 
 constexpr int kIdAcao = 40777;
 
@@ -48,34 +48,20 @@ class PainelDllTest : public ::testing::Test {
     host_.SetFaultHandler([](const std::string& f) { ADD_FAILURE() << "host fault: " << f; });
     host_.SetRegisterResult("command_id", kIdAcao);
 
-    WNDCLASSA classe = {};
-    classe.lpfnWndProc = DefWindowProcA;
-    classe.hInstance = GetModuleHandleA(nullptr);
-    classe.lpszClassName = "LumoraHostSimulado";
-    RegisterClassA(&classe);
-    dono_ = CreateWindowExA(0, classe.lpszClassName, "REAPER", WS_OVERLAPPEDWINDOW, 100, 50, 800,
-                            650, nullptr, nullptr, classe.hInstance, nullptr);
+    dono_ = CriarJanelaHost("REAPER");
     ASSERT_NE(dono_, nullptr);
     host_.SetMainHwnd(dono_);
 
-    modulo_ = LoadLibraryA(LUMORA_DLL);
-    ASSERT_NE(modulo_, nullptr) << "cannot load " << LUMORA_DLL;
-    auto entrada = reinterpret_cast<Entrada>(
-        reinterpret_cast<void*>(GetProcAddress(modulo_, "ReaperPluginEntry")));
-    ASSERT_NE(entrada, nullptr);
-    ASSERT_EQ(host_.Call("ReaperPluginEntry", [&] { return entrada(modulo_, host_.Record()); }), 1);
-    const hostsim::Registration* api = host_.Registered("API_Lumora_AbrirPainel");
-    ASSERT_NE(api, nullptr);
-    abrir_ = reinterpret_cast<void (*)()>(api->value);
+    ASSERT_NO_FATAL_FAILURE(CarregarModulo(host_, modulo_));
+    abrir_ = AbrirPainelRegistrado(host_);
+    ASSERT_NE(abrir_, nullptr);
   }
 
   void TearDown() override {
     // As at the end of the host's process: the window goes with its owner,
     // and the class with the module, so the next test's load starts afresh.
     DestroyWindow(dono_);
-    Bombear(0);
-    UnregisterClassA("LumoraPainelClass", GetModuleHandleA(nullptr));
-    if (modulo_) FreeLibrary(modulo_);
+    DescarregarModulo(modulo_);
     DeleteFileA(Log().c_str());
     DeleteFileA(Posicao().c_str());
     RemoveDirectoryA(pasta_.c_str());
@@ -98,21 +84,7 @@ class PainelDllTest : public ::testing::Test {
 
   void Abrir() { host_.Call("Lumora_AbrirPainel", abrir_); }
 
-  // Every panel window of this thread.
-  static std::vector<HWND> Paineis() {
-    std::vector<HWND> lista;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND j, LPARAM l) -> BOOL {
-          char classe[64] = {};
-          GetClassNameA(j, classe, sizeof classe);
-          if (std::string(classe) == "LumoraPainelClass")
-            reinterpret_cast<std::vector<HWND>*>(l)->push_back(j);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&lista));
-    return lista;
-  }
+  static std::vector<HWND> Paineis() { return JanelasDaThread(kClassePainel); }
   static HWND Painel() {
     auto lista = Paineis();
     return lista.size() == 1 ? lista[0] : nullptr;

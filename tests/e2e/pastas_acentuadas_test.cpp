@@ -14,13 +14,11 @@
 
 #include "hostsim/files.h"
 #include "hostsim/hostsim.h"
-#include "panel/bombear.h"
+#include "modulo_lumora.h"
 #include "support/casos.h"
 #include "tom_com_pausas.h"
 
 namespace {
-
-using Entrada = int (*)(HINSTANCE, plugin_info*);
 
 constexpr int kIdAcao = 40777;
 
@@ -86,37 +84,21 @@ class PastaAcentuadaTest : public ::testing::TestWithParam<Pasta> {
 
   // A fresh load of the module, as at the host's next start.
   void Carregar() {
-    modulo_ = LoadLibraryA(LUMORA_DLL);
-    ASSERT_NE(modulo_, nullptr) << "cannot load " << LUMORA_DLL;
-    auto entrada = reinterpret_cast<Entrada>(
-        reinterpret_cast<void*>(GetProcAddress(modulo_, "ReaperPluginEntry")));
-    ASSERT_NE(entrada, nullptr);
-    ASSERT_EQ(host_.Call("ReaperPluginEntry", [&] { return entrada(modulo_, host_.Record()); }),
-              1);
-    abrir_ = reinterpret_cast<void (*)()>(host_.Registered("API_Lumora_AbrirPainel")->value);
+    ASSERT_NO_FATAL_FAILURE(CarregarModulo(host_, modulo_));
+    abrir_ = AbrirPainelRegistrado(host_);
   }
 
-  // The panel goes with the module, so the next load registers its class afresh.
   void Descarregar() {
-    while (HWND painel = FindWindowA("LumoraPainelClass", nullptr)) DestroyWindow(painel);
-    BombearMensagens(0);
-    UnregisterClassA("LumoraPainelClass", GetModuleHandleA(nullptr));
-    if (modulo_) FreeLibrary(modulo_);
+    DescarregarModulo(modulo_);
     modulo_ = nullptr;
   }
 
   HWND Abrir() {
     host_.Call("Lumora_AbrirPainel", abrir_);
-    return FindWindowA("LumoraPainelClass", "Lumora");
+    return FindWindowA(kClassePainel, "Lumora");
   }
 
-  static void Clicar(HWND painel, int x, int y) {
-    SendMessageA(painel, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    UpdateWindow(painel);
-    SendMessageA(painel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageA(painel, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    UpdateWindow(painel);
-  }
+  static void Clicar(HWND painel, int x, int y) { ClicarNoPainel(painel, x, y); }
 
   // The file as text: the module writes in text mode, so lines end in CR LF here.
   std::string Ler(const char* nome) const {

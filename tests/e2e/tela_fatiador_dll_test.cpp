@@ -9,12 +9,10 @@
 #include <string>
 
 #include "hostsim/hostsim.h"
-#include "panel/bombear.h"
+#include "modulo_lumora.h"
 #include "tom_com_pausas.h"
 
 namespace {
-
-using Entrada = int (*)(HINSTANCE, plugin_info*);
 
 TEST(TelaFatiadorDllTest, EntersTriesAPresetAndGoesBackWritingThePresets) {
   char temp[MAX_PATH];
@@ -31,24 +29,12 @@ TEST(TelaFatiadorDllTest, EntersTriesAPresetAndGoesBackWritingThePresets) {
   PCM_source* fonte = TomComPausas(host);
   host.AddTrack().Item(5.0, 3.0).Source(fonte).Selected();
 
-  HMODULE modulo = LoadLibraryA(LUMORA_DLL);
-  ASSERT_NE(modulo, nullptr) << "cannot load " << LUMORA_DLL;
-  auto entrada = reinterpret_cast<Entrada>(
-      reinterpret_cast<void*>(GetProcAddress(modulo, "ReaperPluginEntry")));
-  ASSERT_NE(entrada, nullptr);
-  ASSERT_EQ(host.Call("ReaperPluginEntry", [&] { return entrada(modulo, host.Record()); }), 1);
-  auto abrir = reinterpret_cast<void (*)()>(host.Registered("API_Lumora_AbrirPainel")->value);
-  host.Call("Lumora_AbrirPainel", abrir);
-  HWND painel = FindWindowA("LumoraPainelClass", "Lumora");
+  HMODULE modulo = nullptr;
+  ASSERT_NO_FATAL_FAILURE(CarregarModulo(host, modulo));
+  host.Call("Lumora_AbrirPainel", AbrirPainelRegistrado(host));
+  HWND painel = FindWindowA(kClassePainel, "Lumora");
   ASSERT_NE(painel, nullptr);
-
-  auto clicar = [&](int x, int y) {
-    SendMessageA(painel, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    UpdateWindow(painel);
-    SendMessageA(painel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageA(painel, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    UpdateWindow(painel);
-  };
+  auto clicar = [&](int x, int y) { ClicarNoPainel(painel, x, y); };
 
   clicar(84, 287);  // "AUTO FATIADOR"
   EXPECT_EQ(host.UndoSteps(),
@@ -71,10 +57,7 @@ TEST(TelaFatiadorDllTest, EntersTriesAPresetAndGoesBackWritingThePresets) {
             "LAST_USED=-45.00,100,true\nP1=-37.00,50,false\nP2=-40.00,55,true\n"
             "P3=-30.00,60,true\nP4=-25.00,40,false\nP5=-45.00,100,true\nP6=-50.00,150,true\n");
 
-  DestroyWindow(painel);
-  BombearMensagens(0);
-  UnregisterClassA("LumoraPainelClass", GetModuleHandleA(nullptr));
-  FreeLibrary(modulo);
+  DescarregarModulo(modulo);
   DeleteFileA(presets.c_str());
   DeleteFileA((pasta + "\\lumora_extension_log.txt").c_str());
   RemoveDirectoryA(pasta.c_str());

@@ -10,6 +10,7 @@
 #include "panel/painel_fixture.h"
 #include "panel/tela_fatiador.h"
 #include "support/casos.h"
+#include "support/janelas.h"
 
 namespace {
 
@@ -114,13 +115,7 @@ class JanelaTest : public PainelTest {
  protected:
   void SetUp() override {
     PainelTest::SetUp();
-    WNDCLASSA classe = {};
-    classe.lpfnWndProc = DefWindowProcA;
-    classe.hInstance = GetModuleHandleA(nullptr);
-    classe.lpszClassName = "LumoraTesteDono";
-    RegisterClassA(&classe);
-    dono = CreateWindowExA(0, "LumoraTesteDono", "Host", WS_OVERLAPPEDWINDOW, 100, 50, 800, 650,
-                           nullptr, nullptr, classe.hInstance, nullptr);
+    dono = CriarJanelaHost("Host");
     ASSERT_NE(dono, nullptr);
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &trabalho, 0);
   }
@@ -130,17 +125,7 @@ class JanelaTest : public PainelTest {
   }
 
   static int ContarJanelasPainel() {
-    int n = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND j, LPARAM contador) -> BOOL {
-          char classe[64] = {};
-          GetClassNameA(j, classe, sizeof classe);
-          if (std::string(classe) == "LumoraPainelClass") ++*reinterpret_cast<int*>(contador);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&n));
-    return n;
+    return static_cast<int>(JanelasDaThread("LumoraPainelClass").size());
   }
 
   static RECT Retangulo(HWND j) {

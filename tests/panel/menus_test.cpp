@@ -12,6 +12,7 @@
 #include "panel/menus.h"
 #include "panel/painel_fixture.h"
 #include "support/casos.h"
+#include "support/janelas.h"
 
 namespace {
 
@@ -49,19 +50,11 @@ class Usuario {
   const std::vector<MenuVisto>& Vistos() const { return vistos_; }
 
  private:
+  // The menu open now: a visible window of the system's popup menu class.
   static HWND MenuAberto() {
-    HWND achado = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND janela, LPARAM l) -> BOOL {
-          char classe[16] = {};
-          GetClassNameA(janela, classe, sizeof classe);
-          if (std::strcmp(classe, "#32768") != 0 || !IsWindowVisible(janela)) return TRUE;
-          *reinterpret_cast<HWND*>(l) = janela;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&achado));
-    return achado;
+    for (HWND janela : JanelasDaThread("#32768"))
+      if (IsWindowVisible(janela)) return janela;
+    return nullptr;
   }
 
   static MenuVisto Ler(HWND janela) {

@@ -23,6 +23,7 @@
 #include "slicer/fatiador.h"
 #include "slicer/preview.h"
 #include "support/casos.h"
+#include "support/janelas.h"
 
 namespace {
 
@@ -79,13 +80,7 @@ class TelaFatiadorTest : public PainelTest {
     SalvarSelecao();  // nothing is selected yet
     ApagarPresets();
 
-    WNDCLASSA classe = {};
-    classe.lpfnWndProc = DefWindowProcA;
-    classe.hInstance = GetModuleHandleA(nullptr);
-    classe.lpszClassName = "LumoraTesteHostFatiador";
-    RegisterClassA(&classe);
-    dono = CreateWindowExA(0, classe.lpszClassName, "Host", WS_OVERLAPPEDWINDOW, 100, 50, 800, 650,
-                           nullptr, nullptr, classe.hInstance, nullptr);
+    dono = CriarJanelaHost("Host");
     ASSERT_NE(dono, nullptr);
     ShowWindow(dono, SW_SHOW);
 

@@ -1,0 +1,41 @@
+// Windows of the test program itself, for tests that open the panel under
+// Wine (header-only: the Windows suite of the shipped DLL links no test
+// support library).
+#pragma once
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+// A stand-in for the host's main window, to own the panel.
+inline HWND CriarJanelaHost(const char* titulo) {
+  WNDCLASSA classe = {};
+  classe.lpfnWndProc = DefWindowProcA;
+  classe.hInstance = GetModuleHandleA(nullptr);
+  classe.lpszClassName = "LumoraHostSimulado";
+  RegisterClassA(&classe);
+  return CreateWindowExA(0, classe.lpszClassName, titulo, WS_OVERLAPPEDWINDOW, 100, 50, 800, 650,
+                         nullptr, nullptr, classe.hInstance, nullptr);
+}
+
+// The windows of class `classe` that this thread made, in the system's
+// order; windows of programs running beside it on the desktop are not among
+// them.
+inline std::vector<HWND> JanelasDaThread(const char* classe) {
+  struct Busca {
+    const char* classe;
+    std::vector<HWND> achadas;
+  } busca{classe, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND j, LPARAM l) -> BOOL {
+        Busca& b = *reinterpret_cast<Busca*>(l);
+        char nome[64] = {};
+        GetClassNameA(j, nome, sizeof nome);
+        if (std::strcmp(nome, b.classe) == 0) b.achadas.push_back(j);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&busca));
+  return busca.achadas;
+}
