@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,21 +181,8 @@ std::string DiferencaPagina(const std::vector<BotaoEsperado>& pagina, const char
   const int w = BufferPainel->getWidth(), h = BufferPainel->getHeight();
   LICE_MemBitmap esperada(w, h);
   DesenharEsperada(&esperada, pagina, status);
-  std::ostringstream relato;
-  int diferentes = 0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const LICE_pixel e = esperada.getBits()[y * esperada.getRowSpan() + x];
-      const LICE_pixel a = BufferPainel->getBits()[y * BufferPainel->getRowSpan() + x];
-      if (e != a && diferentes++ < 5) {
-        char linha[96];
-        std::snprintf(linha, sizeof linha, "(%d,%d) drawn %08X, expected %08X", x, y, a, e);
-        relato << linha << " in " << NomeEm(pagina, x, y) << "; ";
-      }
-    }
-  }
-  if (diferentes) relato << diferentes << " pixel(s) differ";
-  return relato.str();
+  return DiferencaQuadro(esperada, 0, 0, w, h,
+                         [&](int x, int y) { return NomeEm(pagina, x, y); });
 }
 
 // --- The page in its window ----------------------------------------------------------

@@ -202,15 +202,12 @@ class PaginaTest : public PainelTest {
     Abrir();
     ASSERT_NE(JanelaPainel, nullptr);
   }
-  LICE_pixel Pixel(int x, int y) const {
-    return BufferPainel->getBits()[y * BufferPainel->getRowSpan() + x];
-  }
 };
 
 TEST_F(PaginaTest, BeforeAnyMouseMoveTheStatusLineIsReady) {
   EXPECT_EQ(DiferencaBarraStatus(nullptr), "");
-  EXPECT_EQ(Pixel(0, 0), 0xFF0D0D0Fu);
-  EXPECT_EQ(Pixel(319, 658), 0xFF0D0D0Fu);
+  EXPECT_EQ(PixelPainel(0, 0), 0xFF0D0D0Fu);
+  EXPECT_EQ(PixelPainel(319, 658), 0xFF0D0D0Fu);
 }
 
 TEST_F(PaginaTest, TheStatusLineShowsTheTooltipOverTheMessage) {
@@ -351,26 +348,26 @@ TEST_F(PaginaTest, TheRecordButtonBlinksWhileTheHostRecords) {
   FaseIntermitente = true;
   InvalidateRect(JanelaPainel, nullptr, FALSE);
   Repintar();
-  EXPECT_EQ(Pixel(12, 42), apagado);
+  EXPECT_EQ(PixelPainel(12, 42), apagado);
   host.SetPlayState(5);
   for (bool fase : {true, false, true}) {
     FaseIntermitente = fase;
     InvalidateRect(JanelaPainel, nullptr, FALSE);
     Repintar();
-    EXPECT_EQ(Pixel(12, 42), fase ? aceso : apagado) << "phase " << fase;
+    EXPECT_EQ(PixelPainel(12, 42), fase ? aceso : apagado) << "phase " << fase;
   }
 }
 
 TEST_F(PaginaTest, ThePlayButtonShowsPlayingWhileTheHostPlaysWithoutRecording) {
-  EXPECT_EQ(Pixel(12, 80), CorPreenchimento(50, 90, 130, 0.88f));
+  EXPECT_EQ(PixelPainel(12, 80), CorPreenchimento(50, 90, 130, 0.88f));
   host.SetPlayState(1);
   InvalidateRect(JanelaPainel, nullptr, FALSE);
   Repintar();
-  EXPECT_EQ(Pixel(12, 80), CorPreenchimento(38, 98, 62, 0.88f));
+  EXPECT_EQ(PixelPainel(12, 80), CorPreenchimento(38, 98, 62, 0.88f));
   host.SetToggleState(1013, 1);
   InvalidateRect(JanelaPainel, nullptr, FALSE);
   Repintar();
-  EXPECT_EQ(Pixel(12, 80), CorPreenchimento(50, 90, 130, 0.88f));
+  EXPECT_EQ(PixelPainel(12, 80), CorPreenchimento(50, 90, 130, 0.88f));
 }
 
 TEST_F(PaginaTest, InSlicerModeTheMainPageIsNeitherDrawnNorHit) {
@@ -380,7 +377,7 @@ TEST_F(PaginaTest, InSlicerModeTheMainPageIsNeitherDrawnNorHit) {
   EXPECT_TRUE(AcoesDesdeMarca().empty());
   EXPECT_EQ(DiferencaBarraStatus("MODO FATIADOR"), "");
   // Inside PARAR on the main page, between two rows of the slicer screen.
-  EXPECT_EQ(Pixel(12, 110), 0xFF0D0D0Fu);
+  EXPECT_EQ(PixelPainel(12, 110), 0xFF0D0D0Fu);
   ModoFatiadorAtivo = false;
 }
 
@@ -397,8 +394,8 @@ TEST_F(PaginaTest, PassesNestedInACommandsModalLoopDrawWholePagesAndClickNothing
     passesAninhados = h.CountCalls("GetPlayState") - antes;
     // The interrupted pass had drawn neither the status line nor the
     // buttons after this one; the nested passes drew both.
-    barraAninhada = Pixel(300, 14);
-    ultimoBotaoAninhado = Pixel(250, 140);
+    barraAninhada = PixelPainel(300, 14);
+    ultimoBotaoAninhado = PixelPainel(250, 140);
   });
   Marcar();
   Pressionar(kInicio.x, kInicio.y);

@@ -83,6 +83,32 @@ std::string PainelTest::LerArquivoJanela() const {
   return s.str();
 }
 
+LICE_pixel PixelPainel(int x, int y) {
+  return BufferPainel->getBits()[y * BufferPainel->getRowSpan() + x];
+}
+
+std::string DiferencaQuadro(LICE_IBitmap& esperado, int x, int y, int largura, int altura,
+                            const std::function<std::string(int x, int y)>& onde) {
+  if (!BufferPainel) return "no back buffer";
+  std::ostringstream relato;
+  int diferentes = 0;
+  for (int yy = y; yy < y + altura; ++yy) {
+    for (int xx = x; xx < x + largura; ++xx) {
+      const LICE_pixel e = esperado.getBits()[yy * esperado.getRowSpan() + xx];
+      const LICE_pixel a = PixelPainel(xx, yy);
+      if (e != a && diferentes++ < 5) {
+        char linha[80];
+        std::snprintf(linha, sizeof linha, "(%d,%d) drawn %08X, expected %08X", xx, yy, a, e);
+        relato << linha;
+        if (onde) relato << " in " << onde(xx, yy);
+        relato << "; ";
+      }
+    }
+  }
+  if (diferentes) relato << diferentes << " pixel(s) differ";
+  return relato.str();
+}
+
 std::string DiferencaBarraStatus(const char* texto) {
   if (!BufferPainel) return "no back buffer";
   const int largura = BufferPainel->getWidth();
@@ -91,19 +117,5 @@ std::string DiferencaBarraStatus(const char* texto) {
   LICE_MemBitmap esperado(largura, linhas);
   LICE_Clear(&esperado, CorFundoPagina);
   DesenharBarraStatus(&esperado, XBarraStatus, YBarraStatus, largura - 2 * XBarraStatus, texto);
-  std::ostringstream relato;
-  int diferentes = 0;
-  for (int y = 0; y < linhas; ++y) {
-    for (int x = 0; x < largura; ++x) {
-      LICE_pixel e = esperado.getBits()[y * esperado.getRowSpan() + x];
-      LICE_pixel a = BufferPainel->getBits()[y * BufferPainel->getRowSpan() + x];
-      if (e != a && diferentes++ < 5) {
-        char linha[80];
-        std::snprintf(linha, sizeof linha, "(%d,%d) drawn %08X, expected %08X; ", x, y, a, e);
-        relato << linha;
-      }
-    }
-  }
-  if (diferentes) relato << diferentes << " pixel(s) differ";
-  return relato.str();
+  return DiferencaQuadro(esperado, 0, 0, largura, linhas);
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,15 @@ class PainelTest : public HostTest {
  private:
   std::size_t marca_ = 0;
 };
+
+// One pixel of the panel's picture.
+LICE_pixel PixelPainel(int x, int y);
+
+// The box of `largura` by `altura` pixels from (x, y) of the panel's picture
+// against the same box of `esperado`; empty when they match, else the first
+// differing pixels, each with what `onde` says lies there.
+std::string DiferencaQuadro(LICE_IBitmap& esperado, int x, int y, int largura, int altura,
+                            const std::function<std::string(int x, int y)>& onde = {});
 
 // The status line as it is drawn for `texto`, compared with the rows of the
 // panel's picture that hold it; empty when they match, else the first

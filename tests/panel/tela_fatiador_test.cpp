@@ -196,9 +196,6 @@ class TelaFatiadorTest : public PainelTest {
 
   // --- Pixels ------------------------------------------------------------------------
 
-  LICE_pixel Pixel(int x, int y) const {
-    return BufferPainel->getBits()[y * BufferPainel->getRowSpan() + x];
-  }
 
   // The box x..x+w by y..y+h of the panel's picture against the same box of
   // the page's background with only `desenhar` drawn on it.
@@ -208,17 +205,7 @@ class TelaFatiadorTest : public PainelTest {
     LICE_MemBitmap esperado(BufferPainel->getWidth(), BufferPainel->getHeight());
     LICE_Clear(&esperado, CorFundoPagina);
     desenhar(&esperado);
-    std::ostringstream relato;
-    int diferentes = 0;
-    for (int yy = y; yy <= y + h; ++yy) {
-      for (int xx = x; xx <= x + w; ++xx) {
-        const LICE_pixel e = esperado.getBits()[yy * esperado.getRowSpan() + xx];
-        const LICE_pixel a = Pixel(xx, yy);
-        if (e != a && diferentes++ < 5) relato << "(" << xx << "," << yy << ") ";
-      }
-    }
-    if (diferentes) relato << diferentes << " pixel(s) differ";
-    return relato.str();
+    return DiferencaQuadro(esperado, x, y, w + 1, h + 1);
   }
 
   HWND dono = nullptr;
@@ -701,9 +688,9 @@ TEST_F(TelaFatiadorTest, TheOverlayDimsThePageUnderItsBox) {
   LICE_MemBitmap esperado(1, 1);
   LICE_Clear(&esperado, CorFundoPagina);
   LICE_FillRect(&esperado, 0, 0, 1, 1, 0xD9000000, 0.85f, LICE_BLIT_MODE_COPY);
-  EXPECT_EQ(Pixel(2, 640), esperado.getBits()[0]);
-  EXPECT_EQ(Pixel(24, 300), 0xFF28282Du);           // inside the box, beside the slots
-  EXPECT_EQ(Pixel(4, 220), esperado.getBits()[0]);  // above the box, over no widget
+  EXPECT_EQ(PixelPainel(2, 640), esperado.getBits()[0]);
+  EXPECT_EQ(PixelPainel(24, 300), 0xFF28282Du);           // inside the box, beside the slots
+  EXPECT_EQ(PixelPainel(4, 220), esperado.getBits()[0]);  // above the box, over no widget
 }
 
 // --- The ways out --------------------------------------------------------------------------
