@@ -1,4 +1,4 @@
-#include "core/entrada.h"
+#include "entrada.h"
 
 #include <cstdint>
 #include <cstdio>
