@@ -62,6 +62,24 @@ int Register(const char* name, void* infostruct) {
       s.toggleProcs.push_back(reinterpret_cast<ToggleProc>(infostruct));
     }
     entry.result = 1;
+    // "accelerator" gives the record a place in the keyboard processing
+    // queue, and the "-" prefix withdraws what was registered, as an
+    // extension does at unload (reaper_plugin.h: Register() and
+    // accelerator_register_t). A record whose isLocal is false is "no longer
+    // supported".
+    auto* record = static_cast<accelerator_register*>(infostruct);
+    if (key == "accelerator" && record) {
+      if (record->isLocal) {
+        s.accelerators.push_back(record);
+      } else {
+        s.Fault("Register(\"accelerator\"): isLocal must be true");
+        entry.result = 0;
+      }
+    }
+    if (key == "-accelerator") {
+      auto& list = s.accelerators;
+      list.erase(std::remove(list.begin(), list.end(), record), list.end());
+    }
   }
   auto configured = s.registerResults.find(key);
   if (configured != s.registerResults.end()) entry.result = configured->second;
@@ -497,6 +515,45 @@ int Host::ToggleActionState(int commandId) {
     return -1;
   });
 }
+
+// The records answer in the order they were registered, and the first that
+// claims the message decides where it goes (reaper_plugin.h,
+// accelerator_register_t: 0 "not our window", 1 "eat the keystroke", -1 "pass
+// it on to the window", -666 "force it to the main window's accel table (with
+// the exception of ESC)"; -667 the same "even if in a text field", -20 the
+// window "even if it is WM_SYSKEY*"). Where an ESC handed over with -666 goes
+// is not documented: it is modelled as passed on to the window. A message no
+// record claims takes the host's usual way, which is outside this model.
+KeyRoute Host::RouteKey(HWND window, UINT message, WPARAM key, LPARAM flags) {
+  return Call("translateAccel", [&] {
+    MSG msg = {};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = key;
+    msg.lParam = flags;
+    constexpr WPARAM kEscape = 0x1B;
+    for (accelerator_register* record : std::vector<accelerator_register*>(s_->accelerators)) {
+      switch (record->translateAccel(&msg, record)) {
+        case 0:
+          continue;
+        case 1:
+          return KeyRoute::Eaten;
+        case -666:
+        case -667:
+          return key == kEscape ? KeyRoute::Window : KeyRoute::MainShortcuts;
+        case -1:
+        case -20:
+          return KeyRoute::Window;
+        default:
+          s_->Fault("translateAccel: an answer reaper_plugin.h does not name");
+          return KeyRoute::Unclaimed;
+      }
+    }
+    return KeyRoute::Unclaimed;
+  });
+}
+
+int Host::AcceleratorCount() const { return static_cast<int>(s_->accelerators.size()); }
 
 // --- faults and balance ---
 

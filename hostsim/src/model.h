@@ -270,6 +270,7 @@ struct State {
   int nextCommandId = 55000;
   std::vector<HookProc> hooks;
   std::vector<ToggleProc> toggleProcs;
+  std::vector<accelerator_register*> accelerators;  // in the order they were registered
 
   // --- dialogs, actions, records ---
   std::deque<int> messageAnswers;

@@ -126,4 +126,15 @@ struct accel_register {
   const char* desc;
 };
 
+// A place in the host's keyboard processing, registered under "accelerator"
+// and withdrawn under "-accelerator" (reaper_plugin.h, accelerator_register_t).
+// translateAccel answers 0 for a window that is not the extension's, 1 to eat
+// the key, -1 to pass it on to the window, -666 to hand it to the main
+// window's shortcuts (ESC excepted). isLocal must be true.
+struct accelerator_register {
+  int (*translateAccel)(MSG* msg, accelerator_register* ctx);
+  bool isLocal;
+  void* user;
+};
+
 constexpr int kVersaoInterfaceHost = 0x20E;

@@ -20,6 +20,17 @@ struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
+typedef unsigned int UINT;
+typedef std::uintptr_t WPARAM;
+typedef std::intptr_t LPARAM;
+
+// A queued message, as far as the host's keyboard hook reads it.
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
 
 struct ACCEL {
   BYTE fVirt;

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/api_host.h"
+#include "hostsim/fault_test.h"
+#include "support/casos.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -82,6 +84,78 @@ TEST_F(LoadTest, CommandHookSeesActionsFirstAndToggleAnswersForTheModule) {
   EXPECT_EQ(GetToggleCommandState(1013), 1);
   EXPECT_EQ(GetToggleCommandState(1014), 0);
   EXPECT_EQ(GetToggleCommandState(hookCommand), 1);
+}
+
+// --- Keyboard: "accelerator" records ------------------------------------------
+
+HWND const kMine = reinterpret_cast<HWND>(0x10);
+HWND const kOther = reinterpret_cast<HWND>(0x20);
+constexpr UINT kKeyDown = 0x0100;  // WM_KEYDOWN
+constexpr WPARAM kSpace = 0x20, kEscape = 0x1B;
+
+int answer = 0;
+int asked = 0;
+int Answer(MSG* msg, accelerator_register*) {
+  ++asked;
+  return msg->hwnd == kMine ? answer : 0;
+}
+int NotMine(MSG*, accelerator_register*) {
+  ++asked;
+  return 0;
+}
+
+struct KeyCase {
+  const char* name;
+  int answer;
+  WPARAM key;
+  hostsim::KeyRoute route;
+};
+
+const KeyCase kKeyCases[] = {
+    {"not our window", 0, kSpace, hostsim::KeyRoute::Unclaimed},
+    {"eaten", 1, kSpace, hostsim::KeyRoute::Eaten},
+    {"passed on to the window", -1, kSpace, hostsim::KeyRoute::Window},
+    {"to the main window's shortcuts", -666, kSpace, hostsim::KeyRoute::MainShortcuts},
+    {"ESC is not handed to the main window", -666, kEscape, hostsim::KeyRoute::Window},
+};
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyTest : public HostTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTest, TheFirstRecordThatClaimsTheKeyDecidesWhereItGoes) {
+  const KeyCase& c = GetParam();
+  static accelerator_register first = {&NotMine, true, nullptr};
+  static accelerator_register second = {&Answer, true, nullptr};
+  answer = c.answer;
+  asked = 0;
+  ASSERT_EQ(host.Record()->Register("accelerator", &first), 1);
+  ASSERT_EQ(host.Record()->Register("accelerator", &second), 1);
+  EXPECT_EQ(host.RouteKey(kMine, kKeyDown, c.key), c.route);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(host.RouteKey(kOther, kKeyDown, c.key), hostsim::KeyRoute::Unclaimed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KeyTest, ::testing::ValuesIn(kKeyCases), PeloNome());
+
+TEST_F(LoadTest, AWithdrawnRecordIsNoLongerAsked) {
+  static accelerator_register record = {&Answer, true, nullptr};
+  answer = -666;
+  host.Record()->Register("accelerator", &record);
+  EXPECT_EQ(host.AcceleratorCount(), 1);
+  host.Record()->Register("-accelerator", &record);
+  EXPECT_EQ(host.AcceleratorCount(), 0);
+  asked = 0;
+  EXPECT_EQ(host.RouteKey(kMine, kKeyDown, kSpace), hostsim::KeyRoute::Unclaimed);
+  EXPECT_EQ(asked, 0);
+}
+
+class LoadFaultTest : public FaultTest {};
+
+TEST_F(LoadFaultTest, ARecordThatIsNotLocalIsRefused) {
+  static accelerator_register record = {&Answer, false, nullptr};
+  EXPECT_EQ(host.Record()->Register("accelerator", &record), 0);
+  EXPECT_TRUE(OneFault({"accelerator", "isLocal"}));
+  EXPECT_EQ(host.AcceleratorCount(), 0);
 }
 
 }  // namespace

@@ -56,6 +56,9 @@
 //   names: 0 "RENDER_STARTPOS".."RENDER_ENDPOS", 1 from 0 to the project's
 //   end, 2 the time selection, 3 every region, 4 every selected item; 5
 //   (selected regions) records no range, as regions carry no selection here.
+// - Keys: "accelerator" records are asked in registration order, and the
+//   first that does not answer 0 decides where a key message goes (RouteKey);
+//   "-accelerator" withdraws a record.
 // - Toggle states not set answer 0; unknown property keys answer 0 (false on
 //   set) and are marked "(unknown key)" in the call log.
 #pragma once
@@ -177,6 +180,14 @@ struct Registration {
   // "command_id": the id text; "APIdef_...": the four fields joined by '\0'.
   std::string text;
   int result = 0;
+};
+
+// Where a key message goes after the "accelerator" records have answered.
+enum class KeyRoute {
+  Unclaimed,      // every record answered 0: the host's usual processing
+  Eaten,          // a record ate it
+  Window,         // passed on to the window it was meant for
+  MainShortcuts,  // handed to the main window's shortcuts
 };
 
 struct ScriptCall {
@@ -409,6 +420,10 @@ class Host {
   // The module's own callbacks, reached the way the host reaches them.
   bool RunAction(int commandId);  // hookcommand2 registrations, then handlers
   int ToggleActionState(int commandId);
+  // A key message for `window`, offered to the "accelerator" records as the
+  // host's keyboard processing offers it.
+  KeyRoute RouteKey(HWND window, UINT message, WPARAM key, LPARAM flags = 0);
+  int AcceleratorCount() const;  // records registered and not withdrawn
 
   // --- Faults -------------------------------------------------------------
   const std::vector<std::string>& Faults() const;
