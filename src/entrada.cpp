@@ -60,10 +60,34 @@ void* VarargAbrirPainel(void**, int) {
   return nullptr;
 }
 
+// A click makes the panel the active window, so it takes the keyboard; the
+// host then offers each key to its "accelerator" records first, and -666
+// hands the key to the main window's shortcuts (reaper_plugin.h,
+// accelerator_register_t), so Space, Ctrl+Z and the panel's own key keep
+// working. 0 leaves other windows' keys alone.
+constexpr int kParaAtalhosDoHost = -666;
+
+int TraduzirTeclaPainel(MSG* mensagem, accelerator_register*) {
+  return mensagem != nullptr && JanelaDoPainel(mensagem->hwnd) ? kParaAtalhosDoHost : 0;
+}
+
+accelerator_register RegistroTeclasPainel = {&TraduzirTeclaPainel, true, nullptr};
+
+// The record is null at unload, so the registration function of the load is
+// kept to withdraw what the host still holds ("-" prefix, reaper_plugin.h).
+int (*RegistrarNoHost)(const char*, void*) = nullptr;
+
 }  // namespace
 
 LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
-  if (registro == nullptr) return 0;
+  if (registro == nullptr) {
+    // The host may go on running after it unloaded the module: no key record,
+    // window, timer or window class may be left pointing into its code.
+    if (RegistrarNoHost) RegistrarNoHost("-accelerator", &RegistroTeclasPainel);
+    RegistrarNoHost = nullptr;
+    EncerrarPainel();
+    return 0;
+  }
   if (registro->caller_version != kVersaoInterfaceHost) return 0;
   if (CarregarApiHost(registro->GetFunc) != 0) return 0;
 
@@ -85,6 +109,9 @@ LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
     registrar("APIvararg_Lumora_Teste", ComoPonteiro(&VarargTeste));
     registrar("APIvararg_Lumora_AutoSplit", ComoPonteiro(&VarargAutoSplit));
     registrar("APIvararg_Lumora_AbrirPainel", ComoPonteiro(&VarargAbrirPainel));
+    // A host that refuses it leaves the panel's keys to the panel, as before.
+    registrar("accelerator", &RegistroTeclasPainel);
+    RegistrarNoHost = registrar;
 
     const char* pasta = GetResourcePath();
     CaminhoRecursos = pasta ? pasta : "";
@@ -99,7 +126,10 @@ LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
     return 1;
   } catch (const std::exception&) {
     // Out of memory while taking the resource folder: nothing may unwind into
-    // the host, and a module without its folder cannot keep its files.
+    // the host, and a module without its folder cannot keep its files. A
+    // refused module is not called again at unload, so its key record goes now.
+    registro->Register("-accelerator", &RegistroTeclasPainel);
+    RegistrarNoHost = nullptr;
     return 0;
   }
 }

@@ -59,6 +59,43 @@ void PararRepeticao(HWND janela) {
   FuncaoRepeticao = nullptr;
 }
 
+// The release went elsewhere: the buttons are let go as a release lets them
+// go, without a click, so a zoom button does not go on repeating and the
+// next press is a click again.
+void SoltarBotoes(HWND janela) {
+  MousePainel.esquerdoPressionado = false;
+  MousePainel.direitoPressionado = false;
+  PararRepeticao(janela);
+  Invalidar(janela);
+}
+
+// The outer size for the panel's client area, for the window's own style:
+// the sizing frame of a window with a caption carries a padded border
+// (SM_CXPADDEDBORDER) that the frame metrics alone leave out
+// (AdjustWindowRectEx). Where the system has them (Windows 10 1607 and
+// later), the frame is taken at the window's own DPI
+// (AdjustWindowRectExForDpi, GetDpiForWindow); they are looked up at run
+// time, so the module still loads where they are missing.
+SIZE TamanhoJanelaParaCliente(HWND janela) {
+  using AjustarParaDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  using DpiDaJanela = UINT(WINAPI*)(HWND);
+  static const HMODULE user32 = GetModuleHandleA("user32.dll");
+  static const auto ajustarParaDpi = user32 ? reinterpret_cast<AjustarParaDpi>(reinterpret_cast<void*>(
+                                                  GetProcAddress(user32, "AdjustWindowRectExForDpi")))
+                                            : nullptr;
+  static const auto dpiDaJanela = user32 ? reinterpret_cast<DpiDaJanela>(reinterpret_cast<void*>(
+                                               GetProcAddress(user32, "GetDpiForWindow")))
+                                         : nullptr;
+
+  const DWORD estilo = static_cast<DWORD>(GetWindowLongA(janela, GWL_STYLE));
+  const DWORD estiloEstendido = static_cast<DWORD>(GetWindowLongA(janela, GWL_EXSTYLE));
+  RECT r = {0, 0, LarguraClientePainel, AlturaClientePainel};
+  const UINT dpi = ajustarParaDpi && dpiDaJanela ? dpiDaJanela(janela) : 0;
+  if (dpi == 0 || !ajustarParaDpi(&r, estilo, FALSE, estiloEstendido, dpi))
+    AdjustWindowRectEx(&r, estilo, FALSE, estiloEstendido);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
 void LiberarBuffer() {
   delete BufferPainel;
   BufferPainel = nullptr;
@@ -160,12 +197,22 @@ LRESULT TratarMensagem(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam)
         Invalidar(janela);
       }
       return DefWindowProcA(janela, mensagem, wParam, lParam);
+    case WM_CAPTURECHANGED:
+      // The panel's own release clears the left button before it gives the
+      // capture up; a capture lost with the left button still held is a
+      // release that went to another window.
+      if (MousePainel.esquerdoPressionado) SoltarBotoes(janela);
+      return 0;
+    case WM_CANCELMODE:
+      // Sent to cancel modes such as mouse capture, for instance when a
+      // dialog appears; the default handling releases the capture.
+      SoltarBotoes(janela);
+      return DefWindowProcA(janela, mensagem, wParam, lParam);
     case WM_GETMINMAXINFO: {
-      const int fx = 2 * GetSystemMetrics(SM_CXFRAME);
-      const int fy = 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+      const SIZE tamanho = TamanhoJanelaParaCliente(janela);
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      info->ptMaxTrackSize.x = LarguraClientePainel + fx;
-      info->ptMaxTrackSize.y = AlturaClientePainel + fy;
+      info->ptMaxTrackSize.x = tamanho.cx;
+      info->ptMaxTrackSize.y = tamanho.cy;
       info->ptMinTrackSize = info->ptMaxTrackSize;
       return 0;
     }
@@ -214,6 +261,24 @@ LRESULT CALLBACK PainelWndProc(HWND janela, UINT mensagem, WPARAM wParam, LPARAM
 }
 
 bool PainelAberto() { return JanelaPainel != nullptr; }
+
+bool JanelaDoPainel(HWND janela) {
+  return JanelaPainel != nullptr && janela != nullptr &&
+         (janela == JanelaPainel || IsChild(JanelaPainel, janela));
+}
+
+void EncerrarPainel() {
+  // As the close box does: the position is written, then the window goes.
+  // A close that failed to destroy it (no memory for the file's path) is
+  // finished here.
+  if (JanelaPainel) SendMessageA(JanelaPainel, WM_CLOSE, 0, 0);
+  if (JanelaPainel) DestroyWindow(JanelaPainel);
+  if (ClassePainelRegistrada) {
+    UnregisterClassA(kClassePainel, GetModuleHandleA(nullptr));
+    ClassePainelRegistrada = false;
+  }
+  LiberarFontes();
+}
 
 void CriarJanelaPainel(HWND dono, const std::string& caminhoRecursos) {
   CaminhoPainel = caminhoRecursos;

@@ -10,3 +10,12 @@ void CriarJanelaPainel(HWND dono, const std::string& caminhoRecursos);
 
 // True while the panel window exists.
 bool PainelAberto();
+
+// True for the panel window and its children: their keys belong to the host's
+// shortcuts.
+bool JanelaDoPainel(HWND janela);
+
+// At unload: closes an open panel as the user's close does, unregisters the
+// window class and frees the fonts, so nothing of the module's code is left
+// for the system to call.
+void EncerrarPainel();

@@ -133,10 +133,13 @@ void DesenharTexto(LICE_IBitmap* bitmap, const char* texto, int tamanho, LICE_pi
 class LICE_CachedFont;
 
 // Fonts of the panel by pixel size 1..63 (slot 0 unused), made on first use
-// and kept for the life of the module.
+// and kept until the module is unloaded.
 extern LICE_CachedFont* CacheFontes[64];
 
 // The cached font for that size (limited to 1..63 for the slot; the font is
 // made with the size as asked).
 LICE_CachedFont* ObterFonte(int tamanho);
+// Empties the cache and deletes its fonts, at unload; a later request makes
+// them again.
+void LiberarFontes();
 #endif

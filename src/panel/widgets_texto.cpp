@@ -33,6 +33,13 @@ LICE_CachedFont* ObterFonte(int tamanho) {
   return CacheFontes[slot];
 }
 
+void LiberarFontes() {
+  for (LICE_CachedFont*& fonte : CacheFontes) {
+    delete fonte;
+    fonte = nullptr;
+  }
+}
+
 int LarguraTexto(const char* texto, int tamanho) {
   LICE_CachedFont* fonte = ObterFonte(tamanho);
   if (!fonte) return 0;

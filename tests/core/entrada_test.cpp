@@ -33,6 +33,8 @@ class EntradaTest : public ::testing::Test {
     host_.SetFaultHandler([](const std::string& f) { ADD_FAILURE() << "host fault: " << f; });
     AberturasPainel.clear();
     PainelFalsoAberto = false;
+    JanelaFalsaPainel = nullptr;
+    EncerramentosPainel = 0;
   }
   void TearDown() override { fs::remove_all(pasta_); }
 
@@ -97,12 +99,42 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRecusa{"SemUltima", 0x20E, "ValidatePtr"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(EntradaTest, NullRecordIsTheUnloadAndDoesNothing) {
+TEST_F(EntradaTest, UnloadWithdrawsTheKeyRecordAndLetsThePanelGo) {
   ASSERT_EQ(Carregar(), 1);
   const size_t registros = host_.Registrations().size();
   EXPECT_EQ(ReaperPluginEntry(nullptr, nullptr), 0);
-  EXPECT_EQ(host_.Registrations().size(), registros);
+  ASSERT_EQ(host_.Registrations().size(), registros + 1);
+  EXPECT_EQ(host_.Registrations().back().key, "-accelerator");
+  EXPECT_EQ(host_.Registrations().back().value, host_.Registered("accelerator")->value);
+  EXPECT_EQ(host_.AcceleratorCount(), 0);
+  EXPECT_EQ(EncerramentosPainel, 1);
   EXPECT_EQ(LinhasLog().size(), 1u);
+}
+
+TEST_F(EntradaTest, UnloadWithoutALoadLetsThePanelGoAndRegistersNothing) {
+  EXPECT_EQ(ReaperPluginEntry(nullptr, nullptr), 0);
+  EXPECT_TRUE(host_.Registrations().empty());
+  EXPECT_EQ(EncerramentosPainel, 1);
+}
+
+// Keys typed while the panel has the keyboard reach the host's shortcuts
+// (play, undo, the panel's own action); keys for other windows are not ours.
+TEST_F(EntradaTest, KeysForThePanelGoToTheHostsShortcuts) {
+  ASSERT_EQ(Carregar(), 1);
+  JanelaFalsaPainel = reinterpret_cast<HWND>(0x500);
+  constexpr UINT kTeclaAbaixo = 0x0100;  // WM_KEYDOWN
+  EXPECT_EQ(host_.RouteKey(JanelaFalsaPainel, kTeclaAbaixo, ' '), hostsim::KeyRoute::MainShortcuts);
+  EXPECT_EQ(host_.RouteKey(reinterpret_cast<HWND>(0x501), kTeclaAbaixo, ' '),
+            hostsim::KeyRoute::Unclaimed);
+  EXPECT_EQ(host_.RouteKey(nullptr, kTeclaAbaixo, ' '), hostsim::KeyRoute::Unclaimed);
+}
+
+TEST_F(EntradaTest, ARefusedKeyRecordLeavesTheLoadAndItsLineAsTheyWere) {
+  host_.SetRegisterResult("accelerator", 0);
+  ASSERT_EQ(Carregar(), 1);
+  EXPECT_EQ(UnicaMensagem(),
+            "Extensao carregada. Teste(API=1,def=1) AutoSplit(API=1,def=1) "
+            "AbrirPainel(API=1,def=1) Action=55000");
 }
 
 TEST(CarregarApiHostTest, LooksUpEveryNameInTableOrderAndCountsMisses) {
@@ -129,7 +161,7 @@ TEST(CarregarApiHostTest, LooksUpEveryNameInTableOrderAndCountsMisses) {
   EXPECT_EQ(GetOS, nullptr);
 }
 
-TEST_F(EntradaTest, RegistersTheTenKeysInOrderThenTheScriptEntries) {
+TEST_F(EntradaTest, RegistersTheTenKeysInOrderThenTheScriptEntriesThenTheKeyRecord) {
   host_.SetRegisterResult("command_id", 0x12345);
   ASSERT_EQ(Carregar(), 1);
   const auto& r = host_.Registrations();
@@ -140,13 +172,17 @@ TEST_F(EntradaTest, RegistersTheTenKeysInOrderThenTheScriptEntries) {
                         "APIdef_Lumora_AutoSplit", "API_Lumora_AbrirPainel",
                         "APIdef_Lumora_AbrirPainel", "command_id", "gaccel", "hookcommand2",
                         "toggleaction", "APIvararg_Lumora_Teste", "APIvararg_Lumora_AutoSplit",
-                        "APIvararg_Lumora_AbrirPainel"}));
-  ASSERT_EQ(r.size(), 13u);
+                        "APIvararg_Lumora_AbrirPainel", "accelerator"}));
+  ASSERT_EQ(r.size(), 14u);
   EXPECT_EQ(r[0].value, reinterpret_cast<void*>(&Lumora_Teste));
   EXPECT_EQ(r[2].value, reinterpret_cast<void*>(&Lumora_AutoSplit));
   EXPECT_EQ(r[4].value, reinterpret_cast<void*>(&Lumora_AbrirPainel));
   EXPECT_EQ(r[8].value, reinterpret_cast<void*>(&HookCommand2Proc));
   EXPECT_EQ(r[9].value, reinterpret_cast<void*>(&ToggleActionProc));
+  // The host keeps the record's address until the module withdraws it.
+  const auto* teclas = static_cast<const accelerator_register*>(r[13].value);
+  EXPECT_TRUE(teclas->isLocal);
+  EXPECT_EQ(host_.AcceleratorCount(), 1);
   using namespace std::string_literals;
   EXPECT_EQ(r[1].text,
             "double\0double,double\0a,b\0Funcao de teste: soma dois numeros (prova de conceito da "

@@ -10,3 +10,10 @@ void CriarJanelaPainel(HWND dono, const std::string& caminhoRecursos) {
 }
 
 bool PainelAberto() { return PainelFalsoAberto; }
+
+HWND JanelaFalsaPainel = nullptr;
+int EncerramentosPainel = 0;
+
+bool JanelaDoPainel(HWND janela) { return janela != nullptr && janela == JanelaFalsaPainel; }
+
+void EncerrarPainel() { ++EncerramentosPainel; }

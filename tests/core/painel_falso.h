@@ -14,3 +14,6 @@ struct AberturaPainel {
 
 extern std::vector<AberturaPainel> AberturasPainel;
 extern bool PainelFalsoAberto;
+// The window the stand-in answers for as the panel's own.
+extern HWND JanelaFalsaPainel;
+extern int EncerramentosPainel;  // times the entry point let the panel go

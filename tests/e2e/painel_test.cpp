@@ -13,6 +13,7 @@
 #include "hostsim/hostsim.h"
 #include "modulo_lumora.h"
 #include "panel/bombear.h"
+#include "support/casos.h"
 #include "support/janelas.h"
 
 namespace {
@@ -23,6 +24,9 @@ constexpr int kIdAcao = 40777;
 constexpr POINT kParar = {160, 112};
 constexpr POINT kInicio = {40, 150};
 constexpr POINT kVao = {84, 150};
+// ZOOM H: zooms in (host action 1012) on the press and then every 90 ms while held.
+constexpr POINT kZoomH = {45, 462};
+constexpr int kAcaoZoomH = 1012;
 
 // Counts a window's timer ticks by the timer's id.
 struct Contador {
@@ -275,5 +279,94 @@ TEST_F(PainelDllTest, ThePanelClosedInsideACommandsModalLoopRunsWithoutFault) {
   ASSERT_NE(Painel(), nullptr);
   Bombear(300);
 }
+
+// The host may run on after unloading the module, and the system then still
+// delivers the panel's timers and messages: nothing may be left that calls
+// into the freed code. The panel goes as the user's close makes it go.
+TEST_F(PainelDllTest, UnloadingWithThePanelOpenClosesItAndLeavesNothingToCall) {
+  Abrir();
+  HWND p = Painel();
+  ASSERT_NE(p, nullptr);
+  SetWindowPos(p, nullptr, 230, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT r = {};
+  GetWindowRect(p, &r);
+  // A zoom button held down, so both of the panel's timers are running.
+  Pressionar(p, kZoomH);
+  ASSERT_EQ(GetCapture(), p);
+
+  EXPECT_EQ(host_.Call("ReaperPluginEntry", [&] { return EntradaDe(modulo_)(modulo_, nullptr); }),
+            0);
+  EXPECT_TRUE(Paineis().empty());
+  std::ostringstream esperado;
+  esperado << r.left << ' ' << r.top << ' ' << r.right - r.left << ' ' << r.bottom - r.top;
+  EXPECT_EQ(LerPosicao(), esperado.str());
+  WNDCLASSA classe = {};
+  EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), kClassePainel, &classe));
+  EXPECT_EQ(host_.AcceleratorCount(), 0);
+
+  ASSERT_TRUE(FreeLibrary(modulo_));
+  modulo_ = nullptr;
+  // Timer 1 would tick twice and timer 2 six times in here.
+  Bombear(600);
+  ReleaseCapture();
+}
+
+TEST_F(PainelDllTest, KeysTypedInThePanelGoToTheHostsShortcuts) {
+  Abrir();
+  HWND p = Painel();
+  ASSERT_NE(p, nullptr);
+  // The click that made the panel active leaves it able to be in front, as
+  // the slicer screen's watch needs.
+  ClicarNoPainel(p, kVao.x, kVao.y);
+  EXPECT_EQ(GetActiveWindow(), p);
+  for (UINT mensagem : {WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN}) {
+    EXPECT_EQ(host_.RouteKey(p, mensagem, VK_SPACE), hostsim::KeyRoute::MainShortcuts)
+        << mensagem;
+  }
+  EXPECT_EQ(host_.RouteKey(dono_, WM_KEYDOWN, VK_SPACE), hostsim::KeyRoute::Unclaimed);
+  EXPECT_EQ(host_.RouteKey(nullptr, WM_KEYDOWN, VK_SPACE), hostsim::KeyRoute::Unclaimed);
+  SendMessageA(p, WM_CLOSE, 0, 0);
+  EXPECT_EQ(host_.RouteKey(p, WM_KEYDOWN, VK_SPACE), hostsim::KeyRoute::Unclaimed)
+      << "a closed panel's handle is nobody's";
+}
+
+// The release of a held button can go elsewhere: another window takes the
+// mouse mid-press (Alt+Tab, a window grabbing the capture), or the system
+// cancels the mode for a dialog.
+struct CasoCapturaPerdida {
+  const char* nome;
+  void (*perder)(HWND painel, HWND outra);
+};
+
+const CasoCapturaPerdida kCasosCapturaPerdida[] = {
+    {"another window takes the capture", [](HWND, HWND outra) { SetCapture(outra); }},
+    {"the system cancels the mode",
+     [](HWND painel, HWND) { SendMessageA(painel, WM_CANCELMODE, 0, 0); }},
+};
+void PrintTo(const CasoCapturaPerdida& c, std::ostream* os) { *os << c.nome; }
+
+class CapturaPerdidaTest : public PainelDllTest,
+                           public ::testing::WithParamInterface<CasoCapturaPerdida> {};
+
+TEST_P(CapturaPerdidaTest, ALostCaptureLetsGoOfTheHeldButton) {
+  Abrir();
+  HWND p = Painel();
+  ASSERT_NE(p, nullptr);
+  Pressionar(p, kZoomH);
+  ASSERT_EQ(Contar(kAcaoZoomH), 1);
+  GetParam().perder(p, dono_);
+  EXPECT_NE(GetCapture(), p);
+  Bombear(600);
+  EXPECT_EQ(Contar(kAcaoZoomH), 1) << "no zoom without a button held";
+  ReleaseCapture();
+
+  // The first click after it runs its action.
+  Pressionar(p, kParar);
+  Soltar(p, kParar);
+  EXPECT_EQ(Contar(40297), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CapturaPerdidaTest, ::testing::ValuesIn(kCasosCapturaPerdida),
+                         PeloNome());
 
 }  // namespace

@@ -259,12 +259,18 @@ TEST_F(JanelaTest, DestroyedWithoutCloseItWritesNoPosition) {
 
 TEST_F(JanelaTest, TheSizeIsHeldToTheFrameAroundTheClientArea) {
   Abrir(dono);
+  RECT cliente = {};
+  GetClientRect(JanelaPainel, &cliente);
+  ASSERT_EQ(cliente.right, 320);
+  ASSERT_EQ(cliente.bottom, 659);
+  // The tracking size is the outer size the window has around that client area.
+  const RECT externo = Retangulo(JanelaPainel);
+  const LONG largura = externo.right - externo.left;
+  const LONG altura = externo.bottom - externo.top;
   MINMAXINFO info = {};
   info.ptMaxSize = {1234, 567};
   info.ptMaxPosition = {-4, -4};
   SendMessageA(JanelaPainel, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  const LONG largura = 320 + 2 * GetSystemMetrics(SM_CXFRAME);
-  const LONG altura = 659 + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
   EXPECT_EQ(info.ptMaxTrackSize.x, largura);
   EXPECT_EQ(info.ptMaxTrackSize.y, altura);
   EXPECT_EQ(info.ptMinTrackSize.x, largura);
@@ -273,7 +279,6 @@ TEST_F(JanelaTest, TheSizeIsHeldToTheFrameAroundTheClientArea) {
   EXPECT_EQ(info.ptMaxPosition.x, -4);
   // A resize asked by anyone keeps that size.
   SetWindowPos(JanelaPainel, nullptr, 0, 0, 600, 300, SWP_NOMOVE | SWP_NOZORDER);
-  RECT cliente = {};
   GetClientRect(JanelaPainel, &cliente);
   EXPECT_EQ(cliente.right, 320);
   EXPECT_EQ(cliente.bottom, 659);
@@ -320,6 +325,45 @@ TEST_F(JanelaTest, TheLeftButtonIsCapturedUntilItsRelease) {
   EXPECT_EQ(GetCapture(), nullptr);
   SoltarDireito();
   EXPECT_FALSE(MousePainel.direitoPressionado);
+}
+
+// The panel's own release gives the capture up; that is no lost capture, and
+// the right button, which takes none, stays held until its own release.
+TEST_F(JanelaTest, TheLeftReleaseLeavesTheRightButtonHeld) {
+  Abrir(dono);
+  PressionarDireito(-50, 40);
+  Pressionar(-50, 40);
+  Soltar();
+  EXPECT_TRUE(MousePainel.direitoPressionado);
+  SoltarDireito();
+}
+
+// At unload the panel goes as the user's close makes it go, and nothing of
+// it is left for the system to call into or for the process to carry: no
+// window, no class, no font.
+TEST_F(JanelaTest, LettingGoAtUnloadClosesLikeTheUserAndLeavesNothingBehind) {
+  Abrir(dono);
+  SetWindowPos(JanelaPainel, nullptr, 200, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const RECT r = Retangulo(JanelaPainel);
+  ASSERT_NE(CacheFontes[12], nullptr);
+  EncerrarPainel();
+  EXPECT_FALSE(PainelAberto());
+  EXPECT_EQ(ContarJanelasPainel(), 0);
+  EXPECT_EQ(BufferPainel, nullptr);
+  EXPECT_EQ(LerArquivoJanela(), std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                                    std::to_string(r.right - r.left) + " " +
+                                    std::to_string(r.bottom - r.top));
+  WNDCLASSA classe = {};
+  EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "LumoraPainelClass", &classe));
+  EXPECT_TRUE(std::all_of(std::begin(CacheFontes), std::end(CacheFontes),
+                          [](LICE_CachedFont* f) { return f == nullptr; }));
+
+  // With nothing open it does nothing more; a later opening starts afresh.
+  EncerrarPainel();
+  Abrir(dono);
+  ASSERT_NE(JanelaPainel, nullptr);
+  EXPECT_EQ(Retangulo(JanelaPainel).left, 200);
+  EXPECT_NE(CacheFontes[12], nullptr);
 }
 
 int Repeticoes = 0;
