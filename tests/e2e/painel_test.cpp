@@ -88,6 +88,24 @@ class PainelDllTest : public ::testing::Test {
 
   void Abrir() { host_.Call("Lumora_AbrirPainel", abrir_); }
 
+  // Opens the panel and moves it to (x, y); its outer rectangle there.
+  RECT AbrirEm(int x, int y) {
+    Abrir();
+    RECT r = {};
+    if (HWND p = Painel()) {
+      SetWindowPos(p, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      GetWindowRect(p, &r);
+    }
+    return r;
+  }
+
+  // The position file's text for a window closed with rectangle `r`.
+  static std::string PosicaoDe(const RECT& r) {
+    std::ostringstream s;
+    s << r.left << ' ' << r.top << ' ' << r.right - r.left << ' ' << r.bottom - r.top;
+    return s.str();
+  }
+
   static std::vector<HWND> Paineis() { return JanelasDaThread(kClassePainel); }
   static HWND Painel() {
     auto lista = Paineis();
@@ -199,18 +217,13 @@ TEST_F(PainelDllTest, OpeningWhileOpenRestoresAndRaisesTheOneWindow) {
 }
 
 TEST_F(PainelDllTest, CloseSavesThePlaceAndTheNextOpeningUsesIt) {
-  Abrir();
+  const RECT r = AbrirEm(210, 60);
   HWND p = Painel();
   ASSERT_NE(p, nullptr);
-  SetWindowPos(p, nullptr, 210, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  RECT r = {};
-  GetWindowRect(p, &r);
   SendMessageA(p, WM_CLOSE, 0, 0);
   EXPECT_TRUE(Paineis().empty());
   EXPECT_EQ(host_.ToggleActionState(kIdAcao), 0);
-  std::ostringstream esperado;
-  esperado << r.left << ' ' << r.top << ' ' << r.right - r.left << ' ' << r.bottom - r.top;
-  EXPECT_EQ(LerPosicao(), esperado.str());
+  EXPECT_EQ(LerPosicao(), PosicaoDe(r));
 
   Abrir();
   p = Painel();
@@ -284,12 +297,9 @@ TEST_F(PainelDllTest, ThePanelClosedInsideACommandsModalLoopRunsWithoutFault) {
 // delivers the panel's timers and messages: nothing may be left that calls
 // into the freed code. The panel goes as the user's close makes it go.
 TEST_F(PainelDllTest, UnloadingWithThePanelOpenClosesItAndLeavesNothingToCall) {
-  Abrir();
+  const RECT r = AbrirEm(230, 70);
   HWND p = Painel();
   ASSERT_NE(p, nullptr);
-  SetWindowPos(p, nullptr, 230, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  RECT r = {};
-  GetWindowRect(p, &r);
   // A zoom button held down, so both of the panel's timers are running.
   Pressionar(p, kZoomH);
   ASSERT_EQ(GetCapture(), p);
@@ -297,9 +307,7 @@ TEST_F(PainelDllTest, UnloadingWithThePanelOpenClosesItAndLeavesNothingToCall) {
   EXPECT_EQ(host_.Call("ReaperPluginEntry", [&] { return EntradaDe(modulo_)(modulo_, nullptr); }),
             0);
   EXPECT_TRUE(Paineis().empty());
-  std::ostringstream esperado;
-  esperado << r.left << ' ' << r.top << ' ' << r.right - r.left << ' ' << r.bottom - r.top;
-  EXPECT_EQ(LerPosicao(), esperado.str());
+  EXPECT_EQ(LerPosicao(), PosicaoDe(r));
   WNDCLASSA classe = {};
   EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), kClassePainel, &classe));
   EXPECT_EQ(host_.AcceleratorCount(), 0);
