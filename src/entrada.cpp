@@ -88,6 +88,7 @@ LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
     EncerrarPainel();
     return 0;
   }
+  RegistrarNoHost = nullptr;
   if (registro->caller_version != kVersaoInterfaceHost) return 0;
   if (CarregarApiHost(registro->GetFunc) != 0) return 0;
 

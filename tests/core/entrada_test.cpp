@@ -111,9 +111,13 @@ TEST_F(EntradaTest, UnloadWithdrawsTheKeyRecordAndLetsThePanelGo) {
   EXPECT_EQ(LinhasLog().size(), 1u);
 }
 
-TEST_F(EntradaTest, UnloadWithoutALoadLetsThePanelGoAndRegistersNothing) {
+TEST_F(EntradaTest, ARefusedLoadHasNothingToWithdrawAtUnload) {
+  ASSERT_EQ(Carregar(), 1);
+  host_.SetCallerVersion(0x20D);
+  ASSERT_EQ(Carregar(), 0);
+  const size_t registros = host_.Registrations().size();
   EXPECT_EQ(ReaperPluginEntry(nullptr, nullptr), 0);
-  EXPECT_TRUE(host_.Registrations().empty());
+  EXPECT_EQ(host_.Registrations().size(), registros);
   EXPECT_EQ(EncerramentosPainel, 1);
 }
 

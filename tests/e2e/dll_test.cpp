@@ -73,11 +73,12 @@ TEST_F(DllTest, RefusesAnotherInterfaceVersionOrAMissingFunction) {
 TEST_F(DllTest, LoadsRegistersAndLogsIntoTheResourceFolder) {
   host_.SetRegisterResult("command_id", 40777);
   ASSERT_EQ(Carregar(), 1);
-  ASSERT_EQ(host_.Registrations().size(), 13u);
+  ASSERT_EQ(host_.Registrations().size(), 14u);
   EXPECT_EQ(host_.Registrations()[9].key, "toggleaction");
   EXPECT_EQ(host_.Registrations()[10].key, "APIvararg_Lumora_Teste");
   EXPECT_EQ(host_.Registrations()[11].key, "APIvararg_Lumora_AutoSplit");
   EXPECT_EQ(host_.Registrations()[12].key, "APIvararg_Lumora_AbrirPainel");
+  EXPECT_EQ(host_.Registrations()[13].key, "accelerator");
   auto linhas = LinhasLog();
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_NE(linhas[0].find("] Extensao carregada. Teste(API=1,def=1) AutoSplit(API=1,def=1) "
@@ -85,6 +86,7 @@ TEST_F(DllTest, LoadsRegistersAndLogsIntoTheResourceFolder) {
             std::string::npos)
       << linhas[0];
   EXPECT_EQ(entrada_(modulo_, nullptr), 0);
+  EXPECT_EQ(host_.Registrations().back().key, "-accelerator");
 }
 
 TEST_F(DllTest, ApiFunctionsAnswerThroughTheRegistryAndTheExports) {
