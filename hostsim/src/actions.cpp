@@ -14,10 +14,10 @@ namespace hostsim::detail {
 
 namespace {
 
-constexpr int kGlueItems = 41588;                     // "Item: Glue items"
-constexpr int kGlueIgnoringTimeSelection = 40362;     // "Item: Glue items, ignoring time selection"
-constexpr int kRemoveItems = 40006;                   // "Item: Remove items"
-constexpr int kRemoveDependingOnFocus = 40697;  // "Remove items/tracks/envelope points (depending on focus)"
+constexpr int kGlueItems = 41588;
+constexpr int kGlueIgnoringTimeSelection = 40362;
+constexpr int kRemoveItems = 40006;
+constexpr int kRemoveDependingOnFocus = 40697;
 
 // GetCursorContext: "0 if track panels, 1 if items, 2 if envelopes, otherwise
 // unknown" (ReaScript API help).
@@ -48,9 +48,9 @@ const char* NameOf(int command) {
 // reports no rate, or whose audio cannot be read is left as it was: the list
 // says nothing of those.
 void State::GlueItem(Item* item) {
-  const Take* take = item->active >= 0 && item->active < static_cast<int>(item->takes.size())
-                         ? item->takes[static_cast<std::size_t>(item->active)]
-                         : nullptr;
+  Take* take = item->active >= 0 && item->active < static_cast<int>(item->takes.size())
+                   ? item->takes[static_cast<std::size_t>(item->active)]
+                   : nullptr;
   if (!take || !take->p.source || take->p.source->rate <= 0) return;
   const int rate = take->p.source->rate;
   const int channels = take->p.source->channels > 0 ? take->p.source->channels : 1;
@@ -59,7 +59,7 @@ void State::GlueItem(Item* item) {
   const int frames = static_cast<int>(std::llround(wanted));
 
   Accessor reader;
-  reader.take = const_cast<Take*>(take);
+  reader.take = take;
   reader.takeState = take->p;
   reader.itemLength = item->p.length;
   std::vector<double> audio(static_cast<std::size_t>(frames) * channels, 0.0);
