@@ -521,7 +521,8 @@ bool IsMediaItemSelected(MediaItem* item) {
 }
 
 // As in the host, the module's command hooks see every action first; an
-// action they decline runs the script or the handler a test gave it.
+// action they decline runs the script, the handler a test gave it, or the
+// host's own action where one is modelled (actions.cpp).
 void Main_OnCommand(int command, int flag) {
   State& s = Enter(__func__, Format("%d %d", command, flag));
   CommandCall call;
@@ -558,11 +559,14 @@ void Main_OnCommand(int command, int flag) {
   // render settings" (41824) and the same with the render dialog closing by
   // itself (42230).
   if (command == 41824 || command == 42230) s.renders.push_back(s.RenderOf(command));
+  // A test's handler plays the action in the host's place.
   auto found = s.handlers.find(command);
   if (found != s.handlers.end()) {
     auto handler = found->second;
     handler(*s.host);
+    return;
   }
+  s.RunHostAction(command);
 }
 
 bool MoveMediaItemToTrack(MediaItem* item, MediaTrack* desttr) {

@@ -307,6 +307,7 @@ int Host::AddRegion(double start, double end, const std::string& name, int numbe
 }
 
 void Host::SetCursor(double seconds) { s_->cursor = seconds; }
+void Host::SetCursorContext(int context) { s_->cursorContext = context; }
 void Host::SetTimeSelection(double start, double end) { s_->timeSelection = {start, end}; }
 void Host::SetLoop(double start, double end) { s_->loop = {start, end}; }
 void Host::SetView(double start, double end) { s_->view = {start, end}; }

@@ -235,6 +235,7 @@ struct State {
   mutable bool selectedItemsValid = false;
   std::vector<std::unique_ptr<Marker>> markers;  // position order
   double cursor = 0.0;
+  int cursorContext = -1;  // GetCursorContext's value; -1: unknown
   Range timeSelection;
   Range loop;
   Range view{0.0, 10.0};
@@ -337,6 +338,14 @@ struct State {
   void MoveToTrack(Item* item, Track* dest);
   bool ReorderSelectedTracks(int beforeIndex);
   RenderCall RenderOf(int action) const;
+
+  // --- the host's own actions (actions.cpp) ---
+  // False for an action the simulated host does not model.
+  bool RunHostAction(int command);
+  void Glue(bool withinTimeSelection);
+  void GlueItem(Item* item);
+  void RemoveSelectedItems();
+  void RemoveSelectedTracks();
 
   // --- properties by key; false for a key the host does not know ---
   bool GetItem(const Item* item, const std::string& key, double& value) const;

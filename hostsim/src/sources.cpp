@@ -40,9 +40,10 @@ double State::SourceLength(const Source& source) const {
 }
 
 // Item-relative time: time 0 is the item's start, mapped into the source
-// through the take's start offset and rate. Silence outside the item and
-// outside the source. A source that reports rate or channels 0 is read as if
-// its data had the rate and channel count asked for.
+// through the take's start offset and rate. Silence before the item and
+// outside the source; from the item's end on, nothing is written. A source
+// that reports rate or channels 0 is read as if its data had the rate and
+// channel count asked for.
 int State::Read(Accessor& accessor, int rate, int channels, double start, int frames,
                 double* out) {
   if (rate <= 0 || channels <= 0 || frames <= 0) return 0;
@@ -51,11 +52,17 @@ int State::Read(Accessor& accessor, int rate, int channels, double start, int fr
     for (std::size_t i = 0; i < count; ++i) out[i] = (i % 2 == 0) ? 0.75 : -0.75;
     return 0;
   }
-  std::fill(out, out + count, 0.0);
-
   const TakeProps& take = accessor.takeState;
   Source* source = take.source;
   const double itemFrames = accessor.itemLength * rate;
+  // "GetAudioAccessorSamples() stops writing to the buffer once it reaches the
+  // item's end, everything from that point to sampleCount is garbage" (SWS,
+  // BR_Loudness.cpp): the frames from the item's end on keep what the caller
+  // had. The item's end is found with the loop's own slack below.
+  int beforeEnd = frames;
+  while (beforeEnd > 0 && !((start + (beforeEnd - 1.0) / rate) * rate < itemFrames - 1e-6))
+    --beforeEnd;
+  std::fill(out, out + static_cast<std::size_t>(beforeEnd) * channels, 0.0);
   const int sourceRate = source && source->rate > 0 ? source->rate : rate;
   const int sourceChannels = source && source->channels > 0 ? source->channels : channels;
   std::int64_t available = 0;

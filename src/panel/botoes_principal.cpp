@@ -37,6 +37,10 @@ void RepeticaoHost() {
 }
 
 constexpr int kAcaoPlayPause = 40073;
+// "Item: Remove items". The host's DEL action (40697) removes what the cursor
+// context names, the tracks when the user last clicked a track panel, and a
+// click on this panel does not change that context.
+constexpr int kAcaoRemoverItens = 40006;
 constexpr int kAcaoPlayStop = 40044;
 
 void ZoomEsticar() { ZoomAllFaixas(true); }
@@ -189,7 +193,7 @@ const BotaoRipple kTrimDireita = {5, 2, "TRIM >]", kCorTrim, "APARA BORDA DIR",
                                   {"TrimDireita", TrimDireita}, {"CortarD", CortarD}};
 const BotaoRipple kExcluir = {7, 1, "DEL", kCorPerigo, "EXCLUIR SEL.",
                               {"ExcluirRipple", ExcluirRipple},
-                              {"Deletar Itens (nativo)", AcaoHost<40697>}};
+                              {"Deletar Itens (nativo)", AcaoHost<kAcaoRemoverItens>}};
 
 const BotaoTabela kFatiador = {1, 4, "AUTO FATIADOR", nullptr, kCorFatiador,
                                "FATIAR AUTOMATICAMENTE O ITEM",

@@ -10,8 +10,10 @@
 
 namespace {
 
-// The host's bounce of the selected items into new ones.
-constexpr int kAcaoBounce = 41588;
+// The host's bounce of the selected items into new ones: "Item: Glue items,
+// ignoring time selection". Plain "Item: Glue items" (41588) glues only the
+// part inside a time selection, which would cut the widened item there.
+constexpr int kAcaoBounce = 40362;
 // How far a new item may start from the widened item's start and still be
 // taken for its bounce.
 constexpr double kToleranciaInicio = 0.01;

@@ -83,7 +83,10 @@ bool CalcularFrames(double comprimento, int taxa, double silencioMinimoSeg,
   return true;
 }
 
-void AnalisarItem(AudioAccessor* acessor, double inicioAcessor, const ParametrosItem& p,
+// False when the host could not read a block ("-1 on error",
+// GetAudioAccessorSamples): what it holds is unknown, so none of it may be
+// taken for silence.
+bool AnalisarItem(AudioAccessor* acessor, double inicioAcessor, const ParametrosItem& p,
                   double amplitudePiso, std::vector<double>& buffer,
                   std::vector<RegiaoSom>& regioes) {
   const std::size_t canais = static_cast<std::size_t>(p.canais);
@@ -92,9 +95,13 @@ void AnalisarItem(AudioAccessor* acessor, double inicioAcessor, const Parametros
   for (int b = 0; b < p.totalFrames;) {
     const int k = std::min(kFramesPorBloco, p.totalFrames - b);
     const double tempo = inicioAcessor + static_cast<double>(b) / p.taxa;
-    // A block the host cannot read counts as silence.
-    if (GetAudioAccessorSamples(acessor, p.taxa, p.canais, tempo, k, buffer.data()) <= 0)
-      std::fill_n(buffer.begin(), static_cast<std::size_t>(k) * canais, 0.0);
+    // The host stops writing at the item's end and leaves the rest of the
+    // buffer as it was (SWS, BR_Loudness.cpp), here an earlier block's audio.
+    std::fill_n(buffer.begin(), static_cast<std::size_t>(k) * canais, 0.0);
+    const int lidos = GetAudioAccessorSamples(acessor, p.taxa, p.canais, tempo, k, buffer.data());
+    if (lidos < 0) return false;
+    // A block without audio counts as silence, whatever was left in it.
+    if (lidos == 0) std::fill_n(buffer.begin(), static_cast<std::size_t>(k) * canais, 0.0);
     // Whole runs of a window at a time; windows carry on across blocks.
     for (int i = 0; i < k;) {
       if (estado.framesJanela == 0) estado.inicioJanela = b + i;
@@ -112,6 +119,7 @@ void AnalisarItem(AudioAccessor* acessor, double inicioAcessor, const Parametros
   if (estado.framesJanela > 0)
     FecharJanelaAnalise(estado, regioes, amplitudePiso, p.silencioMinimo, p.totalFrames);
   if (estado.inicioTrecho >= 0) regioes.push_back({estado.inicioTrecho, estado.fimTrecho});
+  return true;
 }
 
 void MontarSilencios(const std::vector<RegiaoSom>& regioes, const ParametrosItem& p,
@@ -173,7 +181,8 @@ void FatiarItem(MediaItem* item, double amplitudePiso, double silencioMinimoSeg,
     p.canais = canais > 0 ? canais : kCanaisPadrao;
     const double inicioAcessor = GetAudioAccessorStartTime(acessor.get());
     if (!CalcularFrames(comprimento, p.taxa, silencioMinimoSeg, p)) return;
-    AnalisarItem(acessor.get(), inicioAcessor, p, amplitudePiso, buffer, regioes);
+    // Unreadable audio is passed over whole, as an item without an accessor is.
+    if (!AnalisarItem(acessor.get(), inicioAcessor, p, amplitudePiso, buffer, regioes)) return;
   }
   // An item that never reaches the floor is left whole.
   if (regioes.empty()) return;

@@ -172,6 +172,8 @@ TEST_P(Glue, RunsItsRenderAfterTheGlueOfSeveralItems) {
   const CasoGlue& c = GetParam();
   auto faixa = host.AddTrack();
   for (int k = 0; k < 3; ++k) faixa.Item(k * 2.0, 1.0).Selected(k < c.selecionados);
+  // What the glue makes of them is not this test's concern.
+  host.OnCommand(kColar, [](hostsim::Host&) {});
   host.ClearCalls();
 
   Call(c.nome, c.comando);

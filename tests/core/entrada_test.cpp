@@ -210,6 +210,48 @@ TEST_F(EntradaTest, RegistersTheTenKeysInOrderThenTheScriptEntriesThenTheKeyReco
   EXPECT_EQ(CaminhoRecursos, pasta_.string());
 }
 
+// The test function's script entry with lists a host could hand it: a double
+// slot left null reads as 0, a null result slot is written nothing, and a list
+// too short to hold the result's slot is refused without a read past its end.
+struct CasoLista {
+  const char* nome;
+  bool aNulo;
+  bool bNulo;
+  bool salaNula;
+  int quantos;        // slots in the list, all handed over
+  bool respondeSala;  // the entry answers the result's slot
+  double sala;        // what the slot holds afterwards (-7: untouched)
+};
+const CasoLista kCasosLista[] = {
+    {"BothNumbers", false, false, false, 3, true, 3.75},
+    {"NullFirstNumberReadsAsZero", true, false, false, 3, true, 2.25},
+    {"NullSecondNumberReadsAsZero", false, true, false, 3, true, 1.5},
+    {"NullResultSlotIsWrittenNothing", false, false, true, 3, false, -7.0},
+    {"TwoSlotsHaveNoRoomForTheResult", false, false, false, 2, false, -7.0},
+};
+
+TEST_F(EntradaTest, TestFunctionsScriptEntryReadsOnlyTheListItIsGiven) {
+  ASSERT_EQ(Carregar(), 1);
+  const hostsim::Registration* registro = host_.Registered("APIvararg_Lumora_Teste");
+  ASSERT_NE(registro, nullptr);
+  using Vararg = void* (*)(void**, int);
+  const auto entrada = reinterpret_cast<Vararg>(registro->value);
+  for (const CasoLista& c : kCasosLista) {
+    SCOPED_TRACE(c.nome);
+    double a = 1.5, b = 2.25, sala = -7.0;
+    // Exactly the slots handed over, so a read past them is caught.
+    std::vector<void*> lista(static_cast<std::size_t>(c.quantos));
+    lista[0] = c.aNulo ? nullptr : &a;
+    lista[1] = c.bNulo ? nullptr : &b;
+    if (c.quantos > 2) lista[2] = c.salaNula ? nullptr : &sala;
+    void* resposta = entrada(lista.data(), c.quantos);
+    EXPECT_EQ(resposta, c.respondeSala ? static_cast<void*>(&sala) : nullptr);
+    EXPECT_EQ(sala, c.sala);
+    EXPECT_EQ(a, 1.5);
+    EXPECT_EQ(b, 2.25);
+  }
+}
+
 TEST_F(EntradaTest, LoadLineCarriesTheRegistrationResults) {
   host_.SetRegisterResult("API_Lumora_Teste", 1);
   host_.SetRegisterResult("APIdef_Lumora_Teste", 0);

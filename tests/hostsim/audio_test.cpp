@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"later in the item", 0.2, 1.0, 0.1, {30, 31, 32, 33}},
                       MappingCase{"double rate", 0.0, 2.0, 0.0, {0, 2, 4, 6}},
                       MappingCase{"half rate", 0.1, 0.5, 0.0, {10, 10, 11, 11}},
-                      MappingCase{"past the item's end", 0.0, 1.0, 0.48, {48, 49, 0, 0}},
+                      // Nothing is written from the item's end on (-99: the caller's).
+                      MappingCase{"past the item's end", 0.0, 1.0, 0.48, {48, 49, -99, -99}},
                       MappingCase{"before the item", 0.0, 1.0, -0.02, {0, 0, 0, 1}},
                       MappingCase{"past the source's end", 0.98, 1.0, 0.0, {98, 99, 0, 0}}),
     [](const auto& info) {
@@ -75,7 +76,8 @@ TEST_F(AccessorTest, AnswersOneWhenTheSpanTouchesTheItemAndZeroOutsideIt) {
   EXPECT_EQ(Read(accessor, 100, 1, 0.3, 2, &result), (std::vector<double>{0, 0}))
       << "inside the item but past the source: silence";
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(Read(accessor, 100, 1, 0.6, 2, &result), (std::vector<double>{0, 0}));
+  EXPECT_EQ(Read(accessor, 100, 1, 0.6, 2, &result), (std::vector<double>{-99, -99}))
+      << "past the item's end nothing is written";
   EXPECT_EQ(result, 0);
   DestroyAudioAccessor(accessor);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "core/api_host.h"
 #include "support/host_fixture.h"
@@ -388,6 +390,114 @@ TEST_F(EditTest, UnknownKeysAnswerZeroAndShowInTheCallLog) {
   EXPECT_EQ(log[0].name, "GetMediaItemInfo_Value");
   EXPECT_NE(log[0].detail.find("D_NOSUCHKEY (unknown key)"), std::string::npos) << log[0].detail;
   EXPECT_NE(log[1].detail.find("(unknown key)"), std::string::npos) << log[1].detail;
+}
+
+// ---------------------------------------------------------------------------
+// The host's own actions on the selection, as their listed names state.
+
+struct ActionCase {
+  const char* name;
+  int command;
+  int context;  // the cursor context
+  hostsim::Range timeSelection;
+  std::vector<hostsim::Range> firstTrack;  // its items afterwards
+  std::vector<bool> selected;
+  int tracks;
+  std::vector<std::string> undo;
+};
+void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.name; }
+
+class HostAction : public HostTest, public ::testing::WithParamInterface<ActionCase> {};
+
+// A selected track holding a selected item at 1..3 s and another at 5..6 s,
+// and a track holding one item at 1..2 s.
+TEST_P(HostAction, ActsOnTheSelectionAsItsNameSays) {
+  const ActionCase& c = GetParam();
+  host.AddTrack()
+      .Selected()
+      .Item(1.0, 2.0)
+      .Source(100, 1, std::vector<float>(400, 0.25f))
+      .Selected()
+      .Track()
+      .Item(5.0, 1.0);
+  host.AddTrack().Item(1.0, 1.0);
+  host.SetCursorContext(c.context);
+  host.SetTimeSelection(c.timeSelection.start, c.timeSelection.end);
+
+  host.Call("Main_OnCommand", [&] { Main_OnCommand(c.command, 0); });
+
+  ASSERT_EQ(host.TrackCount(), c.tracks);
+  const std::vector<ItemInfo> items = host.Items(0);
+  ASSERT_EQ(items.size(), c.firstTrack.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE("item " + std::to_string(i));
+    EXPECT_DOUBLE_EQ(items[i].position, c.firstTrack[i].start);
+    EXPECT_DOUBLE_EQ(items[i].End(), c.firstTrack[i].end);
+    EXPECT_EQ(items[i].selected, c.selected[i]);
+  }
+  EXPECT_EQ(host.UndoSteps(), c.undo);
+}
+
+const char* const kGlue = "Item: Glue items";
+const char* const kGlueWhole = "Item: Glue items, ignoring time selection";
+const char* const kRemove = "Item: Remove items";
+const char* const kRemoveFocus = "Remove items/tracks/envelope points (depending on focus)";
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, HostAction, ::testing::Values(
+    ActionCase{"GlueIgnoringTheTimeSelection", 40362, -1, {1.5, 2.5}, {{1, 3}, {5, 6}},
+               {true, false}, 2, {kGlueWhole}},
+    ActionCase{"GlueInsideTheTimeSelection", 41588, -1, {1.5, 2.5},
+               {{1, 1.5}, {1.5, 2.5}, {2.5, 3}, {5, 6}}, {false, true, false, false}, 2, {kGlue}},
+    ActionCase{"GlueWithoutATimeSelection", 41588, -1, {0, 0}, {{1, 3}, {5, 6}}, {true, false}, 2,
+               {kGlue}},
+    ActionCase{"GlueLeavesAnItemOutsideTheTimeSelection", 41588, -1, {3.5, 4.5}, {{1, 3}, {5, 6}},
+               {true, false}, 2, {kGlue}},
+    ActionCase{"RemoveItemsWhateverTheFocus", 40006, 0, {0, 0}, {{5, 6}}, {false}, 2, {kRemove}},
+    ActionCase{"DeleteWithTheFocusOnItems", 40697, 1, {0, 0}, {{5, 6}}, {false}, 2,
+               {kRemoveFocus}},
+    // The selected track goes with its items; the other track is now the first.
+    ActionCase{"DeleteWithTheFocusOnTracks", 40697, 0, {0, 0}, {{1, 2}}, {false}, 1,
+               {kRemoveFocus}},
+    ActionCase{"DeleteWithAnUnknownFocusDoesNothing", 40697, -1, {0, 0}, {{1, 3}, {5, 6}},
+               {true, false}, 2, {}}),
+    PeloNome());
+// clang-format on
+
+// The glued item plays from its own new source what the item played.
+TEST_F(SplitTest, GluedPartPlaysWhatThatPartOfTheItemPlayed) {
+  std::vector<float> ramp(1000);
+  for (std::size_t f = 0; f < ramp.size(); ++f) ramp[f] = static_cast<float>(f);
+  MediaItem* item =
+      host.AddTrack().Item(1.0, 2.0).Source(100, 1, ramp).StartOffset(3.0).Playrate(2.0).Selected();
+  PCM_source* before = host.ItemOf(item).Active()->source;
+  host.SetTimeSelection(1.5, 2.5);
+  host.Call("Main_OnCommand", [] { Main_OnCommand(41588, 0); });
+
+  const ItemInfo glued = host.Items(0)[1];
+  ASSERT_NE(glued.Active(), nullptr);
+  EXPECT_NE(glued.Active()->source, before);
+  EXPECT_EQ(glued.Active()->startOffset, 0.0);
+  EXPECT_EQ(glued.Active()->playrate, 1.0);
+  EXPECT_EQ(GetMediaSourceLength(glued.Active()->source, nullptr), 1.0);
+  AudioAccessor* accessor = CreateTakeAudioAccessor(GetActiveTake(glued.handle));
+  std::vector<double> played(100);
+  GetAudioAccessorSamples(accessor, 100, 1, 0.0, 100, played.data());
+  DestroyAudioAccessor(accessor);
+  // 0.5 s into the item at rate 2 is 4 s into the source: frame 400.
+  for (int f = 0; f < 100; ++f) ASSERT_EQ(played[f], 400.0 + 2.0 * f) << "frame " << f;
+}
+
+// How the host glues several items of one track together its list does not
+// say: a test that needs it plays the action itself.
+TEST_F(SplitTest, GlueOfSeveralItemsOnOneTrackIsAFaultAndChangesNothing) {
+  host.AddTrack().Item(1.0, 1.0).Take().Selected().Track().Item(3.0, 1.0).Take().Selected();
+  std::vector<std::string> faults;
+  host.SetFaultHandler([&](const std::string& f) { faults.push_back(f); });
+  host.Call("Main_OnCommand", [] { Main_OnCommand(40362, 0); });
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("not modelled"), std::string::npos) << faults[0];
+  host.ClearFaults();
+  EXPECT_EQ(Positions(host.Items(0)), (std::vector<double>{1.0, 3.0}));
 }
 
 }  // namespace

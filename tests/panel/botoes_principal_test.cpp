@@ -355,6 +355,12 @@ void SemRipple(hostsim::Host& h) {
   Projeto(h, 1);
   RippleAtivo = false;
 }
+// The user last clicked a track panel: the host's focus-dependent delete
+// would take the selected track.
+void SemRippleFocoNasFaixas(hostsim::Host& h) {
+  SemRipple(h);
+  h.SetCursorContext(0);
+}
 void SemRegistroScript(hostsim::Host& h) {
   Projeto(h, 1);
   h.SetScriptRegistrationResult(0);
@@ -386,6 +392,13 @@ void SoAlturas(const hostsim::Host& h) {
 }
 void PadraoRegioes(const hostsim::Host& h) {
   EXPECT_EQ(h.ProjectInfoString("RENDER_PATTERN"), "$region");
+}
+void SoOItemSaiu(const hostsim::Host& h) {
+  ASSERT_EQ(h.TrackCount(), 2);
+  EXPECT_TRUE(h.TrackAt(0).selected);
+  ASSERT_EQ(h.Items(0).size(), 1u);
+  EXPECT_EQ(h.Items(0)[0].position, 2.5);
+  EXPECT_EQ(h.Items(1).size(), 1u);
 }
 void AFoi20msAntes(const hostsim::Host& h) { EXPECT_NEAR(h.Items(0)[0].position, 0.98, 1e-9); }
 void AFoi20msDepois(const hostsim::Host& h) { EXPECT_NEAR(h.Items(0)[0].position, 1.02, 1e-9); }
@@ -422,8 +435,10 @@ const CasoClique kCasosClique[] = {
      "Executado: CortarD"},
     {"DelRipple", "DEL", false, Mono, {}, {"Excluir Ripple Manual"}, {},
      "Executado: ExcluirRipple"},
-    {"DelWithoutRippleIsTheHostsDelete", "DEL", false, SemRipple, {40697}, {}, {},
-     "Executado: Deletar Itens (nativo)"},
+    {"DelWithoutRippleIsTheHostsDelete", "DEL", false, SemRipple, {40006}, {"Item: Remove items"},
+     {}, "Executado: Deletar Itens (nativo)", SoOItemSaiu},
+    {"DelWithTheFocusOnTracksStillRemovesOnlyTheItem", "DEL", false, SemRippleFocoNasFaixas,
+     {40006}, {"Item: Remove items"}, {}, "Executado: Deletar Itens (nativo)", SoOItemSaiu},
     {"RippleOff", "[R]", false, Mono, {}, {}, {}, "Ripple: OFF", RippleDesligado},
     {"RippleOn", "[R]", false, SemRipple, {}, {}, {}, "Ripple: ON", RippleLigado},
     {"AutoFatiadorWithoutASelection", "AUTO FATIADOR", false, SemSelecao, {}, {},
@@ -639,8 +654,9 @@ TEST_F(BotoesTest, RippleOffTurnsTheTrimsIntoCutsFromTheNextPass) {
     const POINT p = Centro(nome);
     Clicar(p.x, p.y);
   }
-  EXPECT_EQ(AcoesDesdeMarca(), (std::vector<int>{41305, 41311, 40697}));
-  EXPECT_EQ(UndoDesdeMarca(), (std::vector<std::string>{"Cortar Esquerda", "Cortar Direita"}));
+  EXPECT_EQ(AcoesDesdeMarca(), (std::vector<int>{41305, 41311, 40006}));
+  EXPECT_EQ(UndoDesdeMarca(),
+            (std::vector<std::string>{"Cortar Esquerda", "Cortar Direita", "Item: Remove items"}));
 
   Clicar(r.x, r.y);
   EXPECT_STREQ(MensagemStatus, "Ripple: ON");

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kTaxa = 8000;
-constexpr int kAcaoBounceEntrada = 41588;
 constexpr int kAcaoColarItens = 40362;
 
 // Speech as the slicer sees it: a tone with a pause of 80 ms at 2.0 s and one
@@ -84,7 +83,6 @@ class TelaFatiadorTest : public PainelTest {
     ASSERT_NE(dono, nullptr);
     ShowWindow(dono, SW_SHOW);
 
-    InstalarBounceEntrada();
     InstalarColagem();
     Abrir(dono);
     ASSERT_NE(JanelaPainel, nullptr);
@@ -118,41 +116,37 @@ class TelaFatiadorTest : public PainelTest {
   bool bounceDeixaNadaSelecionado = false;
 
  protected:
-  // As the host's action renders the selected items: each becomes a new,
-  // selected item of the audio it played, from offset 0 at rate 1.0.
-  void InstalarBounceEntrada() {
-    host.OnCommand(kAcaoBounceEntrada, [this](hostsim::Host& h) {
-      h.UndoStep("Glue items", [&] {
-        for (const hostsim::ItemInfo& info : h.SelectedItems()) {
-          const hostsim::TakeInfo* take = info.Active();
-          const double inicio = take ? origem_[take->source] + take->startOffset : 0.0;
-          h.DeleteItem(info.handle);
-          if (bounceDeixaNadaSelecionado) continue;
-          h.Track(info.trackIndex)
-              .Item(info.position, info.length)
-              .Source(Fonte(inicio, info.length))
-              .Selected();
-        }
-      });
-    });
-  }
-
-  // The host's glue: the selected items of each track become one selected item.
+  // The host's glue: the selected items of each track become one selected
+  // item, from offset 0 at rate 1.0; a single item keeps the audio it played.
+  // It serves both the input bounce and the bounce of several items, and
+  // keeps them apart from the simulated host's own glue, which models a
+  // single item per track only.
   void InstalarColagem() {
     host.OnCommand(kAcaoColarItens, [this](hostsim::Host& h) {
       h.UndoStep("Glue items", [&] {
-        std::map<int, std::pair<double, double>> porFaixa;
+        struct Trecho {
+          double inicio, fim, audio;
+          int itens;
+        };
+        std::map<int, Trecho> porFaixa;
         for (const hostsim::ItemInfo& info : h.SelectedItems()) {
-          auto [it, novo] = porFaixa.try_emplace(info.trackIndex, info.position, info.End());
-          if (!novo) {
-            it->second.first = std::min(it->second.first, info.position);
-            it->second.second = std::max(it->second.second, info.End());
-          }
+          const hostsim::TakeInfo* take = info.Active();
+          const double audio = take ? origem_[take->source] + take->startOffset : 0.0;
+          auto it =
+              porFaixa.try_emplace(info.trackIndex, Trecho{info.position, info.End(), audio, 0})
+                  .first;
+          it->second.inicio = std::min(it->second.inicio, info.position);
+          it->second.fim = std::max(it->second.fim, info.End());
+          ++it->second.itens;
           h.DeleteItem(info.handle);
         }
-        for (const auto& [faixa, trecho] : porFaixa) {
-          const double comprimento = trecho.second - trecho.first;
-          h.Track(faixa).Item(trecho.first, comprimento).Source(Fonte(1.0, comprimento)).Selected();
+        if (bounceDeixaNadaSelecionado) return;
+        for (const auto& [faixa, t] : porFaixa) {
+          const double comprimento = t.fim - t.inicio;
+          h.Track(faixa)
+              .Item(t.inicio, comprimento)
+              .Source(Fonte(t.itens == 1 ? t.audio : 1.0, comprimento))
+              .Selected();
         }
       });
     });

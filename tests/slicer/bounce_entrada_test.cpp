@@ -136,7 +136,7 @@ TEST_F(BounceEntradaTest, WidensRunsTheActionAndNarrowsInsideOneSuspendedUndoBlo
       "SetMediaItemTakeInfo_Value D_STARTOFFS 2",
       "SetMediaItemInfo_Value D_POSITION 0",
       "SetMediaItemInfo_Value D_LENGTH 15",
-      "Main_OnCommand 41588 0",
+      "Main_OnCommand 40362 0",
       "SetMediaItemTakeInfo_Value D_PLAYRATE 1",
       "SetMediaItemTakeInfo_Value D_STARTOFFS 3",
       "SetMediaItemInfo_Value D_POSITION 3",
@@ -151,6 +151,43 @@ TEST_F(BounceEntradaTest, WidensRunsTheActionAndNarrowsInsideOneSuspendedUndoBlo
   EXPECT_EQ(profundidadeUndoDuranteCola, 1);
   // The host's own step is part of the bounce's.
   EXPECT_EQ(host.UndoSteps(), std::vector<std::string>{kNomeBounce});
+}
+
+// The host's own glue, with a time selection over the middle of the item:
+// leaving the slicer undoes the bounce, applying keeps one whole bounced item
+// with the handles hidden in its new source.
+TEST_F(BounceEntradaTest, TimeSelectionLeavesTheWholeItemToTheBounce) {
+  ItemComAlcas(host.AddTrack(), 10.0);  // widened to 5..17 s
+  host.SetTimeSelection(10.5, 11.5);
+  const std::vector<double> audio = AudioTocado(host.SelectedItems()[0].handle, kTaxaRampa);
+  auto comoEstava = [&] {
+    const std::vector<hostsim::ItemInfo> itens = host.Items(0);
+    ASSERT_EQ(itens.size(), 1u);
+    EXPECT_EQ(itens[0].position, 10.0);
+    EXPECT_EQ(itens[0].length, 2.0);
+    EXPECT_EQ(itens[0].Active()->startOffset, 5.0);
+    EXPECT_TRUE(itens[0].selected);
+  };
+
+  ASSERT_TRUE(Bounce());
+  Desfazer();
+  comoEstava();
+  EXPECT_TRUE(host.UndoSteps().empty());
+
+  ASSERT_TRUE(Bounce());
+  Call("LimparBounceEntradaAtivo", [] { LimparBounceEntradaAtivo(); });
+  const std::vector<hostsim::ItemInfo> itens = host.Items(0);
+  ASSERT_EQ(itens.size(), 1u);
+  const hostsim::ItemInfo& novo = itens[0];
+  EXPECT_NEAR(novo.position, 10.0, kTol);
+  EXPECT_NEAR(novo.length, 2.0, kTol);
+  EXPECT_NEAR(novo.Active()->startOffset, 5.0, kTol);
+  EXPECT_EQ(novo.Active()->playrate, 1.0);
+  EXPECT_TRUE(novo.selected);
+  EXPECT_NEAR(GetMediaSourceLength(novo.Active()->source, nullptr), 17.0, kTol);
+  EXPECT_EQ(AudioTocado(novo.handle, kTaxaRampa), audio);
+  EXPECT_EQ(host.TimeSelection().start, 10.5);
+  EXPECT_EQ(host.TimeSelection().end, 11.5);
 }
 
 TEST_F(BounceEntradaTest, OneUndoBringsTheItemBackAsItWas) {

@@ -7,7 +7,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "hostsim/hostsim.h"
 #include "support/casos.h"
 #include "support/host_fixture.h"
+#include "support/pasta_temporaria.h"
 
 namespace {
 
@@ -322,6 +326,20 @@ TEST_F(FatiadorTest, OneUnreadableBlockIsCutAsSilence) {
   EsperarPedacos(0, 0.0, 44100, {{0, 65709}, {130977, 132300}});
 }
 
+// 2.007 s at 8000 Hz is 16056.000000000002 frames: the last of the 16057 frames
+// read lies past the item's end, where the host writes nothing and the
+// buffer still holds the loud item read before.
+TEST_F(FatiadorTest, ReadPastTheItemsEndAfterALoudItemKeepsTheTrailingSilenceCut) {
+  ItemComAudio(host.AddTrack(), 0.0, 8000, 1, {{24000, kAlto}});
+  host.AddTrack()
+      .Item(5.0, 2.007)
+      .Source(8000, 1, Sinal({{8000, kAlto}, {8056, kQuieto}}))
+      .Selected();
+  EXPECT_TRUE(Fatiar());
+  EsperarPedacos(0, 0.0, 8000, {{0, 24000}});
+  EsperarPedacos(1, 5.0, 8000, {{0, 8000}});
+}
+
 // ---------------------------------------------------------------------------
 // Faults the slicer mends.
 
@@ -412,6 +430,57 @@ INSTANTIATE_TEST_SUITE_P(Casos, ComprimentoForaTest,
                                              std::numeric_limits<double>::quiet_NaN()},
                              CasoComprimento{"infinite", std::numeric_limits<double>::infinity()}),
                          PeloNome());
+
+// Audio the host cannot read ("-1 on error", GetAudioAccessorSamples) is
+// unknown, not silence. The folder outlives the host, whose source holds the
+// file open.
+struct ComPasta {
+  PastaTemporaria pasta{"lumora_fatiador_"};
+};
+
+class LeituraComErroTest : public ComPasta, public FatiadorTest {
+ protected:
+  // Mono 32-bit float WAV.
+  static std::string Wav(int taxa, const std::vector<float>& amostras) {
+    auto u16 = [](unsigned v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
+    auto u32 = [&](std::size_t v) {
+      return u16(static_cast<unsigned>(v & 0xFFFF)) + u16(static_cast<unsigned>(v >> 16));
+    };
+    std::string dados(amostras.size() * 4, '\0');
+    std::memcpy(dados.data(), amostras.data(), dados.size());
+    const std::string corpo = "WAVEfmt " + u32(16) + u16(3) + u16(1) + u32(taxa) + u32(taxa * 4) +
+                              u16(4) + u16(32) + "data" + u32(dados.size()) + dados;
+    return "RIFF" + u32(corpo.size()) + corpo;
+  }
+};
+
+TEST_F(LeituraComErroTest, ItemWhoseFileIsCutShortStaysWholeAndTheRestIsSliced) {
+  // Loud throughout, so any cut in it was made where the file could not be read.
+  const std::filesystem::path caminho =
+      pasta.Escrever("cortado.wav", Wav(8000, Sinal({{140000, kAlto}})));
+  const std::u8string utf8 = caminho.u8string();
+  std::string erro;
+  std::unique_ptr<hostsim::WavFile> arquivo =
+      hostsim::WavFile::Open(std::string(utf8.begin(), utf8.end()), erro);
+  ASSERT_NE(arquivo, nullptr) << erro;
+  MediaItem* cortado =
+      host.AddTrack().Item(1.0, 17.5).Source(host.MakeSource(std::move(arquivo))).Selected();
+  ItemComAudio(host.AddTrack(), 0.0, 44100, 1, {{4410, kAlto}, {2646, kQuieto}, {4410, kAlto}});
+  // The second of the three blocks read can be read only in part.
+  std::error_code corte;
+  std::filesystem::resize_file(caminho, 44 + 100000 * 4, corte);
+  if (corte) GTEST_SKIP() << "this system does not cut a file held open: " << corte.message();
+
+  EXPECT_TRUE(Fatiar());
+  const std::vector<hostsim::ItemInfo> itens = host.Items(0);
+  ASSERT_EQ(itens.size(), 1u);
+  EXPECT_EQ(itens[0].handle, cortado);
+  EXPECT_EQ(itens[0].position, 1.0);
+  EXPECT_EQ(itens[0].length, 17.5);
+  EXPECT_TRUE(itens[0].selected);
+  EsperarPedacos(1, 0.0, 44100, {{0, 4410}, {7056, 11466}});
+  EXPECT_EQ(host.LiveAccessors(), 0);
+}
 
 // ---------------------------------------------------------------------------
 // Closing the gaps.

@@ -1,6 +1,7 @@
 // A host fixture for the input bounce and the preview: mono sources whose
-// samples the test keeps, a stand-in for the host's bounce action 41588 that
-// renders the selected items into new ones, and a reader of the audio an item
+// samples the test keeps, a stand-in for the host's bounce action 40362 that
+// renders the selected items into new ones (with options the simulated host's
+// own glue does not have), and a reader of the audio an item
 // plays. The slicer's module state is put back to its load values before
 // every test.
 #pragma once
@@ -28,7 +29,7 @@ struct OpcoesCola {
 
 class HostComColaTest : public HostTest {
  protected:
-  static constexpr int kAcaoBounce = 41588;
+  static constexpr int kAcaoBounce = 40362;
   static constexpr int kTaxaRampa = 1000;
 
   void SetUp() override {

@@ -20,7 +20,8 @@
 //   takes, selection, markers) as it was before; after Undo_DoUndo2 every item
 //   and take is a new object, tracks that existed keep their handles.
 // - Take accessors: time 0 is the item's start; source time = start offset +
-//   t x playrate; silence outside the item and the source; GetAudioAccessorSamples
+//   t x playrate; silence before the item and outside the source; from the
+//   item's end on the caller's buffer is left as it was; GetAudioAccessorSamples
 //   answers 1 when the span touches the item, else 0. A source reporting rate or
 //   channels 0 is read at the rate and channel count asked for. A source made
 //   from a WAV file keeps the file on disk and reads it as accessors ask; a
@@ -30,7 +31,16 @@
 //   position order; GetLastMarkerAndCurRegion's region holds start <= t < end.
 //   SetProjectMarker3 with an empty name keeps the name.
 // - Main_OnCommand offers the action to the module's hookcommand2 first, then
-//   runs a script registered with AddRemoveReaScript or a test's handler.
+//   runs a script registered with AddRemoveReaScript, a test's handler, or
+//   one of the host's actions modelled on its listed name, each one undo step:
+//   40362 "Item: Glue items, ignoring time selection" replaces each selected
+//   item by a new selected item of the audio it played (one take at rate 1.0
+//   from offset 0); 41588 "Item: Glue items" glues only the part of each
+//   selected item inside the time selection when there is one; several
+//   selected items on one track are a fault (not modelled). 40006 "Item:
+//   Remove items" removes the selected items; 40697 "Remove items/tracks/
+//   envelope points (depending on focus)" the selected items or the selected
+//   tracks as the cursor context says, and nothing when it is unknown.
 // - Script engine (native builds, HOSTSIM_LUA): a registered script runs as
 //   Lua 5.4 inside Main_OnCommand, to its end, unless a test's OnScriptRun
 //   handler plays the engine instead. Host functions are fields of the table
@@ -320,6 +330,10 @@ class Host {
                 int color = 0);
 
   void SetCursor(double seconds);
+  // Where the user last clicked, as GetCursorContext answers it: 0 track
+  // panels, 1 items, 2 envelopes; anything else (the default, -1) unknown.
+  // A click on an extension's window does not change it.
+  void SetCursorContext(int context);
   void SetTimeSelection(double start, double end);
   void SetLoop(double start, double end);
   void SetView(double start, double end);
