@@ -439,10 +439,14 @@ bool GetSetProjectInfo_String(ReaProject* project, const char* desc, char* value
       !OutOk(s, __func__, valuestrNeedBig)) {
     return false;
   }
+  // The list of render targets follows from the settings; the help gives no
+  // way to set it, so this host takes none.
+  const bool targets = std::strcmp(desc, "RENDER_TARGETS") == 0;
   if (is_set) {
+    if (targets) return false;
     s.projectInfoString[desc] = valuestrNeedBig;
   } else {
-    const std::string& value = s.projectInfoString[desc];
+    const std::string value = s.ProjectInfoText(desc);
     std::memcpy(valuestrNeedBig, value.c_str(), value.size() + 1);
   }
   return true;
@@ -558,7 +562,16 @@ void Main_OnCommand(int command, int flag) {
   // The host's render actions: "File: Render project, using the most recent
   // render settings" (41824) and the same with the render dialog closing by
   // itself (42230).
-  if (command == 41824 || command == 42230) s.renders.push_back(s.RenderOf(command));
+  // A render the user cancels writes nothing.
+  if (command == 41824 || command == 42230) {
+    RenderCall render = s.RenderOf(command);
+    if (!s.rendersCancelled) {
+      for (const std::string& file : s.RenderTargets()) {
+        if (WriteWholeFile(s.LocalFile(file), "")) render.files.push_back(file);
+      }
+    }
+    s.renders.push_back(std::move(render));
+  }
   // A test's handler plays the action in the host's place.
   auto found = s.handlers.find(command);
   if (found != s.handlers.end()) {

@@ -477,6 +477,7 @@ void Host::RefuseScriptFileOpen(const std::string& path, const std::string& mode
 }
 
 const std::vector<RenderCall>& Host::Renders() const { return s_->renders; }
+void Host::CancelRenders(bool cancel) { s_->rendersCancelled = cancel; }
 
 std::vector<std::string> Host::Calls() const {
   std::vector<std::string> names;

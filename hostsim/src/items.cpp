@@ -263,15 +263,11 @@ RenderCall State::RenderOf(int action) const {
     auto found = projectInfo.find(key);
     return found == projectInfo.end() ? 0.0 : found->second;
   };
-  const auto text = [&](const char* key) {
-    auto found = projectInfoString.find(key);
-    return found == projectInfoString.end() ? std::string() : found->second;
-  };
   RenderCall call;
   call.action = action;
   call.boundsFlag = info("RENDER_BOUNDSFLAG");
-  call.pattern = text("RENDER_PATTERN");
-  call.file = text("RENDER_FILE");
+  call.pattern = ProjectInfoText("RENDER_PATTERN");
+  call.file = ProjectInfoText("RENDER_FILE");
   switch (static_cast<int>(call.boundsFlag)) {
     case 0:
       call.ranges.push_back({info("RENDER_STARTPOS"), info("RENDER_ENDPOS")});
@@ -300,6 +296,60 @@ RenderCall State::RenderOf(int action) const {
       break;
   }
   return call;
+}
+
+// "RENDER_TARGETS : semicolon separated list of files that would be written if
+// the project is rendered using the most recent render settings"
+// (GetSetProjectInfo_String, ReaScript API help). The files lie in
+// "RENDER_FILE" ("render directory") and take their names from
+// "RENDER_PATTERN" ("render file name (may contain wildcards)"). The help
+// gives neither the wildcards' expansion nor the extension, so this host
+// models the least: one file per region when the bounds flag renders every
+// region, "$region" standing for the region's name, else one file named by
+// the pattern; each ends in ".wav"; without a directory no file is named.
+std::vector<std::string> State::RenderTargets() const {
+  std::vector<std::string> targets;
+  const std::string folder = ProjectInfoText("RENDER_FILE");
+  if (folder.empty()) return targets;
+  const std::string pattern = ProjectInfoText("RENDER_PATTERN");
+  const std::string separator = os.rfind("Win", 0) == 0 ? "\\" : "/";
+  std::vector<std::string> names;
+  auto flag = projectInfo.find("RENDER_BOUNDSFLAG");
+  if (flag != projectInfo.end() && flag->second == 3.0) {
+    for (const auto& m : markers) {
+      if (!m->isRegion) continue;
+      std::string name = pattern;
+      for (std::size_t at = name.find("$region"); at != std::string::npos;
+           at = name.find("$region", at + m->name.size())) {
+        name.replace(at, 7, m->name);
+      }
+      names.push_back(name);
+    }
+  } else {
+    names.push_back(pattern);
+  }
+  for (const std::string& name : names) {
+    const std::string file = folder + separator + name + ".wav";
+    if (std::find(targets.begin(), targets.end(), file) == targets.end()) targets.push_back(file);
+  }
+  return targets;
+}
+
+std::string State::LocalFile(std::string path) const {
+#ifndef _WIN32
+  if (os.rfind("Win", 0) == 0) std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+  return path;
+}
+
+std::string State::ProjectInfoText(const std::string& key) const {
+  if (key == "RENDER_TARGETS") {
+    std::string list;
+    for (const std::string& file : RenderTargets()) list += (list.empty() ? "" : ";") + file;
+    return list;
+  }
+  auto found = projectInfoString.find(key);
+  return found == projectInfoString.end() ? std::string() : found->second;
 }
 
 // ---------------------------------------------------------------------------

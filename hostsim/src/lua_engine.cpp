@@ -27,6 +27,9 @@ namespace hostsim::detail {
 namespace {
 
 constexpr int kPermissionDenied = 13;
+constexpr int kNoSpace = 28;  // ENOSPC
+// Registry key of the table of files open for writing: file -> local path.
+constexpr const char* kWriting = "hostsim.writing";
 
 State& S() { return CurrentState(); }
 
@@ -113,8 +116,7 @@ int GetSetProjectInfoStringL(lua_State* L) {
   const bool isSet = lua_toboolean(L, 4);
   std::size_t room = 4096;
   if (!isSet) {
-    auto found = S().projectInfoString.find(key);
-    if (found != S().projectInfoString.end()) room = std::max(room, found->second.size() + 1);
+    room = std::max(room, S().ProjectInfoText(key).size() + 1);
   }
   char* buffer = TextBuffer(L, value, length, room);
   const bool ok = api::GetSetProjectInfo_String(proj, key, buffer, isSet);
@@ -135,6 +137,13 @@ int TimePreciseL(lua_State* L) {
   std::snprintf(detail, sizeof detail, "%.17g", now);
   s.Log("time_precise", detail);
   lua_pushnumber(L, now);
+  return 1;
+}
+
+// "returns path where ini files are stored, other things are in
+// subdirectories" (GetResourcePath, ReaScript API help).
+int GetResourcePathL(lua_State* L) {
+  lua_pushstring(L, api::GetResourcePath());
   return 1;
 }
 
@@ -222,7 +231,40 @@ int OpenL(lua_State* L) {
   const bool refused = Refused(S(), local, mode);
   LogFileCall("io.open", local, refused ? "refused" : mode);
   if (refused) return PushFailure(L, path, "Permission denied", kPermissionDenied);
-  return CallOriginal(L, local, mode);
+  const int results = CallOriginal(L, local, mode);
+  if (std::strpbrk(mode, "wa+") != nullptr && !lua_isnil(L, -results)) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kWriting);
+    lua_pushvalue(L, -results - 1);
+    lua_pushstring(L, local);
+    lua_settable(L, -3);
+    lua_pop(L, 1);
+  }
+  return results;
+}
+
+// file:close() as on a disk that a test fills at the last flush: the C
+// runtime's fclose "returns EOF" when the flush of the buffered data fails
+// (C standard, fclose), and Lua's close then answers nil, a message and the
+// code. How much of the file reaches the disk then is the system's; this
+// host keeps none of it.
+int CloseL(lua_State* L) {
+  lua_settop(L, 1);
+  lua_getfield(L, LUA_REGISTRYINDEX, kWriting);
+  lua_pushvalue(L, 1);
+  lua_gettable(L, -2);
+  const char* local = lua_tostring(L, -1);  // kept alive on the stack
+  const bool full = local != nullptr && Refused(S(), local, "c");
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushvalue(L, 1);
+  if (!full) {
+    const int base = lua_gettop(L) - 2;
+    lua_call(L, 1, LUA_MULTRET);
+    return lua_gettop(L) - base;
+  }
+  lua_call(L, 1, 0);
+  if (std::FILE* emptied = std::fopen(local, "w")) std::fclose(emptied);
+  LogFileCall("file:close", local, "disk full");
+  return PushFailure(L, local, "No space left on device", kNoSpace);
 }
 
 bool Exists(const char* path) {
@@ -267,6 +309,7 @@ const luaL_Reg kReaper[] = {
     {"GetOS", GetOSL},
     {"GetSetProjectInfo", GetSetProjectInfoL},
     {"GetSetProjectInfo_String", GetSetProjectInfoStringL},
+    {"GetResourcePath", GetResourcePathL},
     {"time_precise", TimePreciseL},
     {"CountMediaItems", CountMediaItemsL},
     {"GetMediaItem", GetMediaItemL},
@@ -353,6 +396,20 @@ int Setup(lua_State* L) {
     lua_setfield(L, -3, "config");
     lua_pop(L, 2);
   }
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_pushliteral(L, "k");
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+  lua_setfield(L, LUA_REGISTRYINDEX, kWriting);
+  // The methods every file shares (Lua's io library keeps them as the
+  // __index of the file handles' metatable).
+  luaL_getmetatable(L, LUA_FILEHANDLE);
+  lua_getfield(L, -1, "__index");
+  lua_getfield(L, -1, "close");
+  lua_pushcclosure(L, CloseL, 1);
+  lua_setfield(L, -2, "close");
+  lua_pop(L, 2);
   Wrap(L, "io", "open", OpenL);
   Wrap(L, "os", "rename", RenameL);
   Wrap(L, "os", "remove", RemoveL);

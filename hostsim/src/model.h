@@ -297,6 +297,7 @@ struct State {
   std::vector<FileRefusal> scriptFileRefusals;
   double clock = 1000.0;  // what reaper.time_precise reads next
   std::vector<RenderCall> renders;
+  bool rendersCancelled = false;
   std::vector<CallRecord> calls;
   bool keepCalls = true;
   std::vector<std::string> faults;
@@ -338,6 +339,12 @@ struct State {
   void MoveToTrack(Item* item, Track* dest);
   bool ReorderSelectedTracks(int beforeIndex);
   RenderCall RenderOf(int action) const;
+  std::vector<std::string> RenderTargets() const;
+  // A path the host names, as a file of this machine: a Windows host's paths
+  // hold backslashes, which the native build's file system does not take.
+  std::string LocalFile(std::string path) const;
+  // A text property: "RENDER_TARGETS" as the settings give it, else as stored.
+  std::string ProjectInfoText(const std::string& key) const;
 
   // --- the host's own actions (actions.cpp) ---
   // False for an action the simulated host does not model.

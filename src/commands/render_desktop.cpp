@@ -9,17 +9,12 @@
 #include "core/api_host.h"
 #include "platform/arquivo.h"
 
-// The script reads `proj_name`, declared by the two lines written before it,
-// and nothing else from the module. Everything it takes from outside (the
-// environment, the host) arrives at run time as values, never as code.
+// The script reads `proj_name` and `desktop`, declared by the lines written
+// before it, and nothing else from the module. Everything it takes from
+// outside (the host, the files) arrives at run time as values, never as code.
 const char* const CorpoScriptRender = R"LUA(local sep = package.config:sub(1, 1)
-local home = os.getenv("HOME") or os.getenv("USERPROFILE")
-local desktop
-if sep == "\\" then
-  desktop = home .. "\\Desktop"
-else
-  desktop = home .. "/Desktop"
-end
+-- The module found no desktop folder: nothing is rendered to a folder no one named.
+assert(desktop, "Area de trabalho nao encontrada.")
 
 local _, _, num_regions = reaper.CountProjectMarkers(0)
 local ts_start, ts_end = reaper.GetSet_LoopTimeRange(false, false, 0, 0, false)
@@ -30,14 +25,11 @@ if num_regions == 0 and not (ts_end > ts_start) and reaper.CountMediaItems(0) ==
   return
 end
 
-local preset_file
-if sep == "\\" then
-  preset_file = os.getenv("APPDATA") .. "\\REAPER\\reaper-render.ini"
-elseif reaper.GetOS():find("Mac", 1, true) then
-  preset_file = home .. "/Library/Application Support/REAPER/reaper-render.ini"
-else
-  preset_file = home .. "/.config/REAPER/reaper-render.ini"
-end
+-- The host reads this file in its resource folder, the "path where ini files
+-- are stored" (GetResourcePath); portable and custom installs keep it away
+-- from the user's application data.
+local resources = reaper.GetResourcePath()
+local preset_file = resources .. sep .. "reaper-render.ini"
 
 -- The new content is written beside the preset file and takes its place only
 -- when written whole: a full disk or a held file then never costs the user
@@ -48,6 +40,14 @@ local temp_file = preset_file .. ".lumora-tmp"
 local old_file = preset_file .. ".lumora-old"
 local ENOENT = 2
 
+-- A line of the module's log, in its form.
+local function log(text)
+  local f = io.open(resources .. sep .. "lumora_extension_log.txt", "a")
+  if not f then return end
+  f:write(os.date("[%Y-%m-%d %H:%M:%S] ") .. "Render desktop: " .. text .. "\n")
+  f:close()
+end
+
 -- The whole text of a file; nil and the error code when it cannot be read.
 local function read_all(path)
   local f, _, code = io.open(path, "r")
@@ -57,13 +57,17 @@ local function read_all(path)
   return text
 end
 
-local function exists(path)
-  local f = io.open(path, "r")
-  if not f then return false end
-  f:close()
-  return true
+-- Also a file that is there but cannot be opened.
+local function present(path)
+  local f, _, code = io.open(path, "r")
+  if f then
+    f:close()
+    return true
+  end
+  return code ~= ENOENT
 end
 
+-- A failed close is a failed write: a full disk may refuse only the last flush.
 local function write_whole(path, text)
   local f = io.open(path, "w")
   if not f then return false end
@@ -71,18 +75,18 @@ local function write_whole(path, text)
   return f:close() == true and written
 end
 
+-- The copy made here is the only one this run may remove; one that stands in
+-- the way is never replaced.
 local function replace(path, new)
   if not os.rename(new, path) then
-    -- Only a copy left by an earlier run stands in the way: the file itself is there.
-    if not exists(path) then return false end
-    os.remove(old_file)
+    if not present(path) or present(old_file) then return false end
     if not os.rename(path, old_file) then return false end
     if not os.rename(new, path) then
       os.rename(old_file, path)
       return false
     end
+    os.remove(old_file)
   end
-  os.remove(old_file)
   return true
 end
 
@@ -92,16 +96,39 @@ local function save(text)
   return false
 end
 
--- Only a file that is not there yet starts from nothing; a run stopped
--- between moving the old file aside and putting the new one in its place
--- left the user's presets in the copy. A file that is there but cannot be
--- read holds the user's own presets: it is left as it is (nil).
-local read_ok, content = pcall(function()
-  local text, code = read_all(preset_file)
-  if code == ENOENT then
-    text, code = read_all(old_file)
-    if code == ENOENT then return "" end
+-- A copy left by an earlier run is never removed. Without the file, that run
+-- stopped between moving the file aside and putting the new one in its
+-- place: the copy is the user's file and goes back to it. Beside a file the
+-- user has saved since, the copy may hold presets the file does not: it is
+-- set aside under a free name. A copy that cannot be moved leaves the rewrite
+-- undone.
+local function settle_old_copy()
+  if not present(old_file) then return true end
+  local target
+  if not present(preset_file) then
+    target = preset_file
+  else
+    for n = 1, 99 do
+      if not present(old_file .. n) then
+        target = old_file .. n
+        break
+      end
+    end
   end
+  if target and os.rename(old_file, target) then
+    if target ~= preset_file then log("copia anterior guardada como " .. target) end
+    return true
+  end
+  log("copia anterior " .. old_file .. " nao pode ser movida; a preset QUENDRA_PRE nao foi gravada")
+  return false
+end
+
+-- Only a file that is not there yet starts from nothing. A file that is there
+-- but cannot be read holds the user's own presets: it is left as it is (nil).
+local read_ok, content = pcall(function()
+  if not settle_old_copy() then return nil end
+  local text, code = read_all(preset_file)
+  if code == ENOENT then return "" end
   return text
 end)
 if not read_ok then return end
@@ -146,6 +173,19 @@ else
   pattern = proj_name:gsub("%c", "_")
 end
 
+-- A field as the host writes one (makeEscapedConfigString in the host's WDL
+-- library): bare when it holds no blank and begins with no quote, "#" or
+-- ";"; else between the first of ", ' and ` that it does not hold; holding
+-- all three, between ` with its own ` turned into '.
+local function field(text)
+  if text == "" then return '""' end
+  if not text:find("[ \t\r\n]") and not text:find("^[\"'`#;]") then return text end
+  for _, quote in ipairs({ '"', "'", "`" }) do
+    if not text:find(quote, 1, true) then return quote .. text .. quote end
+  end
+  return "`" .. (text:gsub("`", "'")) .. "`"
+end
+
 local PLAIN = {
   "RENDER_SETTINGS", "RENDER_TAILFLAG", "RENDER_TAILMS", "RENDER_ADDTOPROJ", "RENDER_DITHER",
 }
@@ -165,8 +205,13 @@ if content then
     .. ">\n"
     .. "RENDERPRESET_EXT QUENDRA_PRE 0 0 0 0 0 1 1 0 0 0 0\n"
     .. string.format("RENDERPRESET_OUTPUT QUENDRA_PRE 1 0 124.128 0 0 %s 0 \"%s\" 1000 0 \"\" 0\n",
-                     pattern, desktop)
-  content = content .. "\n" .. entry
+                     field(pattern), desktop)
+  -- One blank line stands before the entry: the one an earlier run wrote
+  -- stays, so no more pile up.
+  if not (content:find("\n[ \t\r]*\n$") or content:find("^[ \t\r]*\n$")) then
+    content = content .. "\n"
+  end
+  content = content .. entry
 
   -- The host or a file watcher may hold the file for a moment. The host's
   -- Lua has no sleep: the wait runs on its clock.
@@ -206,9 +251,22 @@ else
   reaper.GetSetProjectInfo_String(0, "RENDER_PATTERN", proj_name, true)
 end
 
+-- "RENDER_TARGETS": the "files that would be written if the project is
+-- rendered using the most recent render settings". A render the user
+-- cancels, or one that fails, writes none of them.
+local _, targets = reaper.GetSetProjectInfo_String(0, "RENDER_TARGETS", "", false)
 reaper.Main_OnCommand(41824, 0)
-reaper.ShowMessageBox("Exportacao concluida!\n\nArquivo salvo em:\n" .. desktop,
-                      "Lumora - Concluido", 0)
+local rendered = false
+for file in targets:gmatch("[^;]+") do
+  rendered = present(file)
+  if not rendered then break end
+end
+if rendered then
+  reaper.ShowMessageBox("Exportacao concluida!\n\nArquivo salvo em:\n" .. desktop,
+                        "Lumora - Concluido", 0)
+else
+  reaper.ShowMessageBox("O render nao gerou nenhum arquivo.", "Lumora", 0)
+end
 )LUA";
 
 namespace {
@@ -271,11 +329,14 @@ std::string LiteralLua(const std::string& texto) {
   return r;
 }
 
-std::string TextoScript(const std::string& nomeBase) {
+// The desktop goes in as the project name does, a value and never code; nil
+// when there is none.
+std::string TextoScript(const std::string& nomeBase, const std::string& desktop) {
   std::string texto = "local proj_base = " + LiteralLua(nomeBase) + "\n";
   texto +=
       "local proj_name = proj_base ~= \"\" and proj_base or "
       "os.date(\"Gravacao_%Y-%m-%d_%Hh%M\")\n";
+  texto += "local desktop = " + (desktop.empty() ? std::string("nil") : LiteralLua(desktop)) + "\n";
   texto += CorpoScriptRender;
   return texto;
 }
@@ -294,7 +355,7 @@ bool GravarScript(const std::string& caminho, const std::string& texto) {
 void RenderPreLeigoSemExcecao() {
   std::string caminho = PastaTemporariaHost() + kNomeScript;
   FixarReamostragem();
-  std::string texto = TextoScript(NomeBaseProjeto());
+  std::string texto = TextoScript(NomeBaseProjeto(), PastaDesktopHost());
   if (!GravarScript(caminho, texto)) {
     ShowMessageBox("Nao foi possivel criar o script temporario de render.", "Lumora", 0);
     return;

@@ -21,6 +21,10 @@
 #include <cwchar>
 
 #include "platform/win32_tipos.h"
+// After windows.h: the known folders and the COM allocator that frees their paths.
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
 #endif
 
 inline std::string CaminhoArquivoHost(std::string caminho) {
@@ -99,4 +103,30 @@ inline std::string PastaTemporariaHost() {
   }
 #endif
   return ".";
+}
+
+// The desktop the user sees, in UTF-8, empty when there is none to name. On
+// Windows the desktop is a known folder that may be redirected (OneDrive does
+// so by default on many machines): SHGetKnownFolderPath with FOLDERID_Desktop
+// names it, and "the calling process is responsible for freeing this resource
+// ... by calling CoTaskMemFree, whether SHGetKnownFolderPath succeeds or not"
+// (Win32 documentation). The folder below the profile is only the default,
+// taken when Windows names none.
+inline std::string PastaDesktopHost() {
+  std::string pasta;
+#ifdef _WIN32
+  PWSTR conhecida = nullptr;
+  const bool achou = SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &conhecida) == S_OK &&
+                     CaminhoUtf8(conhecida, pasta) && !pasta.empty();
+  CoTaskMemFree(conhecida);
+  if (achou) return pasta;
+  const wchar_t* perfil = _wgetenv(L"USERPROFILE");
+  if (perfil == nullptr || !CaminhoUtf8(perfil, pasta)) return {};
+#else
+  const char* perfil = std::getenv("USERPROFILE");
+  if (perfil == nullptr) return {};
+  pasta = perfil;
+#endif
+  if (pasta.empty()) return {};
+  return pasta + "\\Desktop";
 }

@@ -3,7 +3,9 @@
 // file, its registration, its run and its removal. The second half (native
 // builds, where the simulated host runs Lua) lets the host run the script for
 // real against folders of the test: the render settings, the preset file and
-// the closing message.
+// the closing message. The desktop is the folder the module names: on Windows
+// the desktop known folder, moved here to a folder of the test, elsewhere the
+// profile's.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +20,13 @@
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 #include "commands/comandos_teste.h"
+#include "hostsim/files.h"
 #include "platform/arquivo.h"
+#include "support/desktop_redirecionado.h"
 #include "support/pasta_temporaria.h"
 
 namespace {
@@ -77,8 +82,15 @@ void Escrever(const fs::path& arquivo, const std::string& texto) {
 // The file a host path names on this machine.
 fs::path Local(const std::string& caminhoHost) { return fs::path(CaminhoArquivoHost(caminhoHost)); }
 
-std::string TextoEsperado(const std::string& literalNomeBase) {
-  return "local proj_base = \"" + literalNomeBase + "\"\n" + kLinha2 + CorpoScriptRender;
+// A path between double quotes as Lua reads it back; test paths hold no
+// control bytes.
+std::string LiteralCaminho(const std::string& caminho) {
+  std::string r = "\"";
+  for (char c : caminho) {
+    if (c == '\\' || c == '"') r += '\\';
+    r += c;
+  }
+  return r + '"';
 }
 
 class RenderDesktop : public ComandosTest {
@@ -89,15 +101,30 @@ class RenderDesktop : public ComandosTest {
     temp_ = raiz_ / "temp";
     home_ = raiz_ / "home";
     appdata_ = raiz_ / "appdata";
+    recursos_ = raiz_ / "recursos";
     fs::create_directories(temp_);
-    fs::create_directories(home_);
+    fs::create_directories(home_ / "Desktop");
     fs::create_directories(appdata_ / "REAPER");
+    fs::create_directories(recursos_);
     ambiente_.Definir("TEMP", temp_.string());
     ambiente_.Definir("TMP", std::nullopt);
-    ambiente_.Definir("HOME", home_.string());
-    ambiente_.Definir("USERPROFILE", std::nullopt);
+    // Set by developer tools; the desktop is never below it.
+    ambiente_.Definir("HOME", (raiz_ / "dev").string());
+    ambiente_.Definir("USERPROFILE", home_.string());
     ambiente_.Definir("APPDATA", appdata_.string());
+#ifdef _WIN32
+    desktop_.emplace(hostsim::Wide(Desktop()));
+    ASSERT_TRUE(desktop_->Ok());
+#endif
     host.SetProjectPath("C:\\Projetos\\Show.rpp");
+    host.SetResourcePath(recursos_.string());
+  }
+
+  std::string Desktop() const { return home_.string() + "\\Desktop"; }
+
+  std::string TextoEsperado(const std::string& literalNomeBase) const {
+    return "local proj_base = \"" + literalNomeBase + "\"\n" + kLinha2 +
+           "local desktop = " + LiteralCaminho(Desktop()) + "\n" + CorpoScriptRender;
   }
 
   std::string CaminhoScript(const fs::path& pasta) const {
@@ -123,7 +150,11 @@ class RenderDesktop : public ComandosTest {
   fs::path temp_;
   fs::path home_;
   fs::path appdata_;
+  fs::path recursos_;
   Ambiente ambiente_;
+#ifdef _WIN32
+  std::optional<DesktopRedirecionado> desktop_;
+#endif
   Textos caminhosRodados_;
   Textos textosRodados_;
 };
@@ -166,6 +197,50 @@ TEST_F(RenderDesktop, AnOlderFileOfTheSameNameIsOverwrittenWhole) {
   ASSERT_EQ(textosRodados_.size(), 1u);
   EXPECT_EQ(textosRodados_[0], TextoEsperado("Show"));
 }
+
+// The third line names the desktop the user sees, whatever HOME says.
+struct CasoDesktop {
+  const char* nome;
+  bool conhecida;  // Windows names the desktop known folder (a moved one here)
+  bool perfil;     // USERPROFILE is set
+  enum { kNenhum, kMovido, kPerfil } desktop;
+};
+void PrintTo(const CasoDesktop& c, std::ostream* os) { *os << c.nome; }
+
+class DesktopDoUsuario : public RenderDesktop, public ::testing::WithParamInterface<CasoDesktop> {};
+
+TEST_P(DesktopDoUsuario, TheScriptRendersToTheDesktopTheUserSees) {
+  const CasoDesktop& c = GetParam();
+  CapturarScript();
+  const fs::path movido = raiz_ / "OneDrive" / "Desktop";
+  fs::create_directories(movido);
+  ambiente_.Definir("USERPROFILE", c.perfil ? std::optional<std::string>((raiz_ / "perfil").string())
+                                            : std::nullopt);
+#ifdef _WIN32
+  desktop_.reset();
+  desktop_.emplace(hostsim::Wide(c.conhecida ? movido.string() : (raiz_ / "sumiu").string()));
+  ASSERT_TRUE(desktop_->Ok());
+#else
+  if (c.conhecida) GTEST_SKIP() << "only Windows has known folders";
+#endif
+
+  Call("RenderPreLeigo", RenderPreLeigo);
+
+  ASSERT_EQ(textosRodados_.size(), 1u);
+  const std::string desktop = c.desktop == CasoDesktop::kMovido   ? LiteralCaminho(movido.string())
+                              : c.desktop == CasoDesktop::kPerfil ? LiteralCaminho((raiz_ / "perfil").string() + "\\Desktop")
+                                                                  : "nil";
+  const std::string linha = "\nlocal desktop = " + desktop + "\n";
+  EXPECT_NE(textosRodados_[0].find(linha), std::string::npos) << textosRodados_[0].substr(0, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DesktopDoUsuario,
+    ::testing::Values(
+        CasoDesktop{"movedByWindows", true, true, CasoDesktop::kMovido},
+        CasoDesktop{"windowsNamesNone", false, true, CasoDesktop::kPerfil},
+        CasoDesktop{"noFolderAtAll", false, false, CasoDesktop::kNenhum}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 struct CasoNome {
   const char* nome;
@@ -318,13 +393,33 @@ TEST_F(RenderDesktop, AScriptTheHostRefusesIsReportedAndDeleted) {
 #ifndef _WIN32
 // A full disk: the script is cut short. A cut script may still be valid code
 // and run its first steps, so it is neither registered nor left behind.
-TEST_F(RenderDesktop, AScriptThatCannotBeWrittenWholeIsReportedAndDeleted) {
+struct CasoCorte {
+  const char* nome;
+  bool naUltimaDescarga;  // else after 200 bytes
+};
+void PrintTo(const CasoCorte& c, std::ostream* os) { *os << c.nome; }
+
+class ScriptCortado : public RenderDesktop, public ::testing::WithParamInterface<CasoCorte> {};
+
+TEST_P(ScriptCortado, AScriptThatCannotBeWrittenWholeIsReportedAndDeleted) {
   CapturarScript();
   const Estado antes = Guardar();
+  rlim_t tamanho = 200;
+  if (GetParam().naUltimaDescarga) {
+    // The C library writes the whole buffer-sized blocks of a long write at
+    // once and keeps the rest for the flush at close (glibc's fwrite): a disk
+    // full after those blocks fails only the close.
+    struct stat pasta {};
+    ASSERT_EQ(stat(temp_.c_str(), &pasta), 0);
+    const std::size_t bloco = static_cast<std::size_t>(pasta.st_blksize);
+    const std::size_t texto = TextoEsperado("Show").size();
+    ASSERT_NE(texto % bloco, 0u) << "the script ends on a block's edge";
+    tamanho = texto - texto % bloco;
+  }
   rlimit limite{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
   rlimit curto = limite;
-  curto.rlim_cur = 200;
+  curto.rlim_cur = tamanho;
   auto sinal = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &curto), 0);
 
@@ -336,6 +431,11 @@ TEST_F(RenderDesktop, AScriptThatCannotBeWrittenWholeIsReportedAndDeleted) {
   EXPECT_TRUE(host.Scripts().empty());
   EXPECT_FALSE(fs::exists(temp_ / "~lumora_desktop_temp.lua"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, ScriptCortado,
+                         ::testing::Values(CasoCorte{"partWay", false},
+                                           CasoCorte{"atTheLastFlush", true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 #endif
 
 #if HOSTSIM_LUA
@@ -371,8 +471,10 @@ class ScriptRender : public RenderDesktop {
     });
   }
 
-  std::string Desktop() const { return home_.string() + "\\Desktop"; }
-  fs::path Presets() const { return appdata_ / "REAPER" / "reaper-render.ini"; }
+  fs::path Presets() const { return recursos_ / "reaper-render.ini"; }
+  fs::path Log() const { return recursos_ / "lumora_extension_log.txt"; }
+  // The preset file as the script names it.
+  std::string PresetsHost() const { return recursos_.string() + "\\reaper-render.ini"; }
 
   void Rodar() { Call("RenderPreLeigo", RenderPreLeigo); }
 
@@ -395,14 +497,18 @@ class ScriptRender : public RenderDesktop {
     }
   }
 
-  // The preset file and nothing else beside it: no temporary file, no copy.
-  void EsperarPresets(const std::string& texto) {
+  // The preset file and nothing else beside it but `outros`: no temporary
+  // file, no copy.
+  void EsperarPresets(const std::string& texto, Textos outros = {}) {
     EXPECT_EQ(LerArquivo(Presets()), texto);
     std::vector<std::string> nomes;
     for (const auto& e : fs::directory_iterator(Presets().parent_path())) {
       nomes.push_back(e.path().filename().string());
     }
-    EXPECT_EQ(nomes, Textos{"reaper-render.ini"});
+    outros.push_back("reaper-render.ini");
+    std::sort(nomes.begin(), nomes.end());
+    std::sort(outros.begin(), outros.end());
+    EXPECT_EQ(nomes, outros);
   }
 
   void EsperarConclusao(const std::string& desktop) {
@@ -458,6 +564,7 @@ TEST_F(ScriptRender, SetsTheRenderUpRendersAndNamesTheFolder) {
                     "GetSet_LoopTimeRange set time selection 2 9",
                     "GetSetProjectInfo RENDER_BOUNDSFLAG set 2",
                     "GetSetProjectInfo_String RENDER_PATTERN set \"Show\"",
+                    "GetSetProjectInfo_String RENDER_TARGETS get \"\"",
                     "ShowMessageBox \"Exportacao concluida!\n\nArquivo salvo em:\n" + d +
                         "\" \"Lumora - Concluido\" 0"}));
   ASSERT_EQ(renders_.size(), 1u);
@@ -466,6 +573,7 @@ TEST_F(ScriptRender, SetsTheRenderUpRendersAndNamesTheFolder) {
   EXPECT_EQ(renders_[0].arquivo, d);
   EXPECT_EQ(renders_[0].selecao.start, 2.0);
   EXPECT_EQ(renders_[0].selecao.end, 9.0);
+  EXPECT_EQ(host.Renders()[0].files, Textos{d + "\\Show.wav"});
   EXPECT_EQ(host.ProjectInfo("RENDER_SRATE"), 48000.0);
   EXPECT_EQ(host.ProjectInfo("RENDER_CHANNELS"), 2.0);
   EXPECT_EQ(host.ProjectInfo("RENDER_RESAMPLEMODE"), 9.0);
@@ -590,13 +698,17 @@ TEST_F(ScriptRender, TheEntryIsReplacedAndTheUsersOtherPresetsKept) {
   EXPECT_EQ(LerArquivo(Presets()), outroA + "\n" + outroB + "\n" + Entrada("Show", Desktop()));
 }
 
-TEST_F(ScriptRender, RunningTwiceLeavesOneEntryAndOneMoreBlankLine) {
-  Escrever(Presets(), "X\n");
-  host.AddTrack().Item(0.0, 1.0);
-  Rodar();
-  Rodar();
-  EXPECT_EQ(LerArquivo(Presets()), "X\n\n\n" + Entrada("Show", Desktop()));
-  EXPECT_EQ(renders_.size(), 2u);
+// A preset reader of a popular public script stops at a blank line; one
+// stands before the entry, and no more pile up.
+TEST_F(ScriptRender, RunningThreeTimesLeavesOneEntryAndOneBlankLine) {
+  for (const std::string antes : {"X\n", ""}) {
+    SCOPED_TRACE(antes);
+    Escrever(Presets(), antes);
+    host.AddTrack().Item(0.0, 1.0);
+    for (int i = 0; i < 3; ++i) Rodar();
+    EXPECT_EQ(LerArquivo(Presets()), antes + "\n" + Entrada("Show", Desktop()));
+  }
+  EXPECT_EQ(renders_.size(), 6u);
 }
 
 // The host may keep a preset's lines apart; only the entry's own lines go.
@@ -690,7 +802,7 @@ TEST_P(EscritaPresets, TriesThreeTimesWaitingBetweenAndRendersEvenWithoutTheEntr
   ASSERT_NE(primeiroAjuste, depois.end());
   for (auto it = primeiroAjuste; it != depois.end(); ++it) {
     EXPECT_EQ(it->rfind("time_precise", 0), std::string::npos) << *it;
-    EXPECT_EQ(it->rfind("io.open", 0), std::string::npos) << *it;
+    EXPECT_EQ(it->find(temporario), std::string::npos) << *it;
   }
   EXPECT_EQ(depois.back().rfind("ShowMessageBox", 0), 0u);
   EsperarPresets(c.entrada ? "Y\n\n" + Entrada("Show", Desktop()) : "Y\n");
@@ -704,6 +816,21 @@ INSTANTIATE_TEST_SUITE_P(Casos, EscritaPresets,
                                            CasoEscrita{"thirdTry", 2, 3, true},
                                            CasoEscrita{"never", -1, 3, false}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+const std::string kPodcast =
+    "<RENDERPRESET Podcast 44100 1 0 0 0 0 0\n  AAAA\n>\n<RENDERPRESET2 Podcast\n  BBBB\n>\n"
+    "RENDERPRESET_EXT Podcast 0 0 0 0 0 0 0 0 0 0 0\n"
+    "RENDERPRESET_OUTPUT Podcast 0 0 1 0 0 $project 0 \"C:\\Out\" 0 0 \"\" 0\n";
+const std::string kParecido =
+    "<RENDERPRESET QUENDRA_PRE_OLD 48000 2 0 1 9 0 0\n  CCCC\n>\n"
+    "<RENDERPRESET2 QUENDRA_PRE_OLD\n  DDDD\n>\n"
+    "RENDERPRESET_EXT QUENDRA_PRE_OLD 0 0 0 0 0 1 1 0 0 0 0\n"
+    "RENDERPRESET_OUTPUT QUENDRA_PRE_OLD 1 0 1 0 0 x 0 \"y\" 0 0 \"\" 0\n";
+const std::string kNosso = "<RENDERPRESET QUENDRA_PRE 48000 2 0 1 9 0 0\n  EEEE\n";
+const std::string kNosso2 = "<RENDERPRESET2 QUENDRA_PRE\n  FFFF\n";
+const std::string kNossasLinhas =
+    "RENDERPRESET_EXT QUENDRA_PRE 0 0 0 0 0 1 1 0 0 0 0\n"
+    "RENDERPRESET_OUTPUT QUENDRA_PRE 1 0 124.128 0 0 Velho 0 \"C:\\V\" 1000 0 \"\" 0";
 
 // Other users' presets as the host writes them, 400 of them.
 std::string PresetsDeOutros() {
@@ -721,6 +848,7 @@ struct CasoFalha {
   const char* recusado;  // beside the preset file, "" for the preset file itself
   const char* modos;
   bool discoCheio;
+  bool copiaAntiga = false;  // an interrupted run left a copy beside the file
 };
 void PrintTo(const CasoFalha& c, std::ostream* os) { *os << c.nome; }
 
@@ -732,6 +860,8 @@ TEST_P(FalhaAoGravar, LeavesTheUsersPresetsAsTheyWere) {
   const CasoFalha& c = GetParam();
   const std::string antes = PresetsDeOutros();
   Escrever(Presets(), antes);
+  const fs::path copia = Presets().string() + ".lumora-old";
+  if (c.copiaAntiga) Escrever(copia, kPodcast);
   host.RefuseScriptFileOpen(Presets().string() + c.recusado, c.modos);
   host.AddTrack().Item(0.0, 1.0);
 #ifndef _WIN32
@@ -753,7 +883,17 @@ TEST_P(FalhaAoGravar, LeavesTheUsersPresetsAsTheyWere) {
   std::signal(SIGXFSZ, sinal);
 #endif
   EsperarFim();
-  EsperarPresets(antes);
+  if (c.copiaAntiga) {
+    EsperarPresets(antes, {"reaper-render.ini.lumora-old", "lumora_extension_log.txt"});
+    EXPECT_EQ(LerArquivo(copia), kPodcast);
+    EXPECT_NE(LerArquivo(Log()).find("] Render desktop: copia anterior " + PresetsHost() +
+                                     ".lumora-old"
+                                     " nao pode ser movida; a preset QUENDRA_PRE nao foi gravada\n"),
+              std::string::npos)
+        << LerArquivo(Log());
+  } else {
+    EsperarPresets(antes);
+  }
   EXPECT_EQ(renders_.size(), 1u);
   EsperarConclusao(Desktop());
 }
@@ -761,9 +901,11 @@ TEST_P(FalhaAoGravar, LeavesTheUsersPresetsAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, FalhaAoGravar,
     ::testing::Values(CasoFalha{"diskFullWhileWriting", "", "", true},
+                      CasoFalha{"diskFullOnlyAtClose", ".lumora-tmp", "c", false},
                       CasoFalha{"temporaryFileRefused", ".lumora-tmp", "w", false},
                       CasoFalha{"presetFileHeld", "", "m", false},
-                      CasoFalha{"newFileCannotTakeItsPlace", ".lumora-tmp", "m", false}),
+                      CasoFalha{"newFileCannotTakeItsPlace", ".lumora-tmp", "m", false},
+                      CasoFalha{"oldCopyThatCannotBeSetAside", ".lumora-old", "m", false, true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The file takes the new content whole whether the system's rename replaces a
@@ -772,17 +914,10 @@ TEST_F(ScriptRender, APresetFileIsReplacedWholeOnEverySystem) {
   for (const char* os : {"Win64", "Other"}) {
     SCOPED_TRACE(os);
     host.SetOS(os);
-    const fs::path presets = std::string(os) == "Win64"
-                                 ? Presets()
-                                 : home_ / ".config" / "REAPER" / "reaper-render.ini";
-    fs::create_directories(presets.parent_path());
-    Escrever(presets, "Z\n");
+    Escrever(Presets(), "Z\n");
     host.AddTrack().Item(0.0, 1.0);
     Rodar();
-    const std::string desktop = home_.string() + (std::string(os) == "Win64" ? "\\" : "/") + "Desktop";
-    EXPECT_EQ(LerArquivo(presets), "Z\n\n" + Entrada("Show", desktop));
-    EXPECT_FALSE(fs::exists(presets.string() + ".lumora-tmp"));
-    EXPECT_FALSE(fs::exists(presets.string() + ".lumora-old"));
+    EsperarPresets("Z\n\n" + Entrada("Show", Desktop()));
   }
 }
 
@@ -796,27 +931,51 @@ TEST_F(ScriptRender, PresetsLeftInTheCopyOfAStoppedRunAreKept) {
   EsperarPresets(antes + "\n" + Entrada("Show", Desktop()));
 }
 
+// The copy of a run stopped long ago, beside a file the user has saved
+// since: the copy may hold presets the file lacks, and this run did not make
+// it. It is set aside whole, the log says where, and the file takes the entry.
+TEST_F(ScriptRender, ACopyBesideANewerFileIsSetAsideWhole) {
+  const std::string copia = PresetsDeOutros();
+  Escrever(Presets().string() + ".lumora-old", copia);
+  Escrever(Presets().string() + ".lumora-old1", "outra\n");
+  Escrever(Presets(), kPodcast);
+  host.AddTrack().Item(0.0, 1.0);
+
+  Rodar();
+
+  EsperarFim();
+  const fs::path guardada = Presets().string() + ".lumora-old2";
+  EsperarPresets(kPodcast + "\n" + Entrada("Show", Desktop()),
+                 {"reaper-render.ini.lumora-old1", "reaper-render.ini.lumora-old2",
+                  "lumora_extension_log.txt"});
+  EXPECT_EQ(LerArquivo(guardada), copia);
+  EXPECT_EQ(LerArquivo(Presets().string() + ".lumora-old1"), "outra\n");
+  EXPECT_NE(LerArquivo(Log()).find("] Render desktop: copia anterior guardada como " +
+                                   PresetsHost() + ".lumora-old2\n"),
+            std::string::npos)
+      << LerArquivo(Log());
+  EsperarConclusao(Desktop());
+}
+
+// The host reads its presets in its resource folder, which a portable or
+// custom install keeps away from the user's application data.
+TEST_F(ScriptRender, ThePresetFileIsTheHostsOwn) {
+  const fs::path outro = appdata_ / "REAPER" / "reaper-render.ini";
+  Escrever(outro, "A\n");
+  Escrever(Presets(), "B\n");
+  host.AddTrack().Item(0.0, 1.0);
+  Rodar();
+  EsperarFim();
+  EXPECT_EQ(LerArquivo(outro), "A\n");
+  EsperarPresets("B\n\n" + Entrada("Show", Desktop()));
+}
+
 struct CasoRemocao {
   const char* nome;
   std::string arquivo;  // before the run
   std::string resto;    // what the run keeps of it
 };
 void PrintTo(const CasoRemocao& c, std::ostream* os) { *os << c.nome; }
-
-const std::string kPodcast =
-    "<RENDERPRESET Podcast 44100 1 0 0 0 0 0\n  AAAA\n>\n<RENDERPRESET2 Podcast\n  BBBB\n>\n"
-    "RENDERPRESET_EXT Podcast 0 0 0 0 0 0 0 0 0 0 0\n"
-    "RENDERPRESET_OUTPUT Podcast 0 0 1 0 0 $project 0 \"C:\\Out\" 0 0 \"\" 0\n";
-const std::string kParecido =
-    "<RENDERPRESET QUENDRA_PRE_OLD 48000 2 0 1 9 0 0\n  CCCC\n>\n"
-    "<RENDERPRESET2 QUENDRA_PRE_OLD\n  DDDD\n>\n"
-    "RENDERPRESET_EXT QUENDRA_PRE_OLD 0 0 0 0 0 1 1 0 0 0 0\n"
-    "RENDERPRESET_OUTPUT QUENDRA_PRE_OLD 1 0 1 0 0 x 0 \"y\" 0 0 \"\" 0\n";
-const std::string kNosso = "<RENDERPRESET QUENDRA_PRE 48000 2 0 1 9 0 0\n  EEEE\n";
-const std::string kNosso2 = "<RENDERPRESET2 QUENDRA_PRE\n  FFFF\n";
-const std::string kNossasLinhas =
-    "RENDERPRESET_EXT QUENDRA_PRE 0 0 0 0 0 1 1 0 0 0 0\n"
-    "RENDERPRESET_OUTPUT QUENDRA_PRE 1 0 124.128 0 0 Velho 0 \"C:\\V\" 1000 0 \"\" 0";
 
 class RemocaoEntrada : public ScriptRender, public ::testing::WithParamInterface<CasoRemocao> {};
 
@@ -840,6 +999,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\n" + kPodcast + " \n" + kParecido},
         CasoRemocao{"onlyTheFirstBlock", kParecido + kNosso + ">\n" + kPodcast,
                     kParecido + kPodcast},
+        CasoRemocao{"blankLineAfterAnUnclosedBlock", kNosso + "\n" + kPodcast, "\n" + kPodcast},
         CasoRemocao{"lastLineWithoutLineFeed",
                     kPodcast + kNosso + ">\n" + kNosso2 + ">\n" + kNossasLinhas, kPodcast},
         CasoRemocao{"namesThatOnlyBeginAlike",
@@ -847,6 +1007,115 @@ INSTANTIATE_TEST_SUITE_P(
                         "RENDERPRESET_OUTPUT QUENDRA_PRE2 1\n",
                     kParecido + "<RENDERPRESET QUENDRA_PREX 1 2\n  GGGG\n>\n" +
                         "RENDERPRESET_OUTPUT QUENDRA_PRE2 1\n"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The fields of a preset line as the host's reader takes them apart: one
+// that begins with ", ' or ` runs to the next of that character, any other
+// to the next blank.
+Textos Campos(const std::string& linha) {
+  Textos campos;
+  for (std::size_t i = linha.find_first_not_of(" \n"); i != std::string::npos;
+       i = linha.find_first_not_of(" \n", i)) {
+    const char aspa = linha[i];
+    if (aspa == '"' || aspa == '\'' || aspa == '`') {
+      const std::size_t fim = linha.find(aspa, i + 1);
+      campos.push_back(linha.substr(i + 1, fim - i - 1));
+      i = fim == std::string::npos ? fim : fim + 1;
+    } else {
+      const std::size_t fim = linha.find_first_of(" \n", i);
+      campos.push_back(linha.substr(i, fim - i));
+      i = fim;
+    }
+  }
+  return campos;
+}
+
+struct CasoCampo {
+  const char* nome;
+  const char* projeto;
+  const char* campo;  // as written
+  const char* lido;   // as the host reads it back
+};
+void PrintTo(const CasoCampo& c, std::ostream* os) { *os << c.nome; }
+
+class CampoPadrao : public ScriptRender, public ::testing::WithParamInterface<CasoCampo> {};
+
+// The file-name pattern is written as the host writes a field, so every field
+// after it is read where the host looks for it.
+TEST_P(CampoPadrao, EveryFieldOfTheEntryReadsBack) {
+  const CasoCampo& c = GetParam();
+  host.SetProjectPath(c.projeto);
+  host.AddTrack().Item(0.0, 1.0);
+  Rodar();
+  EsperarFim();
+  const std::string texto = LerArquivo(Presets());
+  EXPECT_EQ(texto, "\n" + Entrada(c.campo, Desktop()));
+  const std::size_t inicio = texto.find("RENDERPRESET_OUTPUT");
+  ASSERT_NE(inicio, std::string::npos);
+  EXPECT_EQ(Campos(texto.substr(inicio)),
+            (Textos{"RENDERPRESET_OUTPUT", "QUENDRA_PRE", "1", "0", "124.128", "0", "0", c.lido,
+                    "0", Desktop(), "1000", "0", "", "0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CampoPadrao,
+    ::testing::Values(
+        CasoCampo{"plain", "C:\\P\\Show.rpp", "Show", "Show"},
+        CasoCampo{"blank", "C:\\P\\My Song.rpp", "\"My Song\"", "My Song"},
+        CasoCampo{"leadingHash", "C:\\P\\#1.rpp", "\"#1\"", "#1"},
+        CasoCampo{"doubleQuote", "/p/Meu \"Show\" ao vivo.rpp", "'Meu \"Show\" ao vivo'",
+                  "Meu \"Show\" ao vivo"},
+        CasoCampo{"bothQuotes", "/p/It's \"x\".rpp", "`It's \"x\"`", "It's \"x\""},
+        CasoCampo{"allThree", "/p/a` b'c\"d.rpp", "`a' b'c\"d`", "a' b'c\"d"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoConclusao {
+  const char* nome;
+  bool cancelado;  // the user cancels the render
+  bool semPasta;   // the desktop folder is gone
+  bool regioes;
+  bool concluido;
+};
+void PrintTo(const CasoConclusao& c, std::ostream* os) { *os << c.nome; }
+
+class Conclusao : public ScriptRender, public ::testing::WithParamInterface<CasoConclusao> {};
+
+// Done is said only when the files the render settings name are there.
+TEST_P(Conclusao, TheRenderIsReportedDoneOnlyWhenItsFilesExist) {
+  const CasoConclusao& c = GetParam();
+  host.AddTrack().Item(0.0, 6.0);
+  if (c.regioes) {
+    host.AddRegion(0.0, 2.0, "Parte 1");
+    host.AddRegion(3.0, 5.0, "Parte 2");
+  }
+  host.CancelRenders(c.cancelado);
+  if (c.semPasta) fs::remove_all(home_ / "Desktop");
+
+  Rodar();
+
+  EsperarFim();
+  ASSERT_EQ(renders_.size(), 1u);
+  if (c.concluido) {
+    EsperarConclusao(Desktop());
+    const Textos arquivos = c.regioes ? Textos{Desktop() + "\\Parte 1.wav", Desktop() + "\\Parte 2.wav"}
+                                      : Textos{Desktop() + "\\Show.wav"};
+    EXPECT_EQ(host.Renders()[0].files, arquivos);
+    for (const std::string& arquivo : arquivos) EXPECT_TRUE(fs::exists(Local(arquivo))) << arquivo;
+  } else {
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].text, "O render nao gerou nenhum arquivo.");
+    EXPECT_EQ(host.MessageBoxes()[0].caption, "Lumora");
+    EXPECT_EQ(host.MessageBoxes()[0].type, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Conclusao,
+    ::testing::Values(CasoConclusao{"written", false, false, false, true},
+                      CasoConclusao{"everyRegionWritten", false, false, true, true},
+                      CasoConclusao{"cancelled", true, false, false, false},
+                      CasoConclusao{"cancelledRegions", true, false, true, false},
+                      CasoConclusao{"desktopGone", false, true, false, false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // Where file names may hold them, the project name's control bytes would
@@ -857,50 +1126,46 @@ TEST_F(ScriptRender, ControlBytesOfTheNameNeverReachThePresetFile) {
   host.AddTrack().Item(0.0, 1.0);
   Rodar();
   EsperarFim();
-  EsperarPresets(kPodcast + "\n" + Entrada("a_<RENDERPRESET X 1_>_b_c_", Desktop()));
+  EsperarPresets(kPodcast + "\n" + Entrada("\"a_<RENDERPRESET X 1_>_b_c_\"", Desktop()));
 }
 
 struct CasoSistema {
   const char* nome;
   const char* os;
-  const char* presets;  // below HOME
 };
 void PrintTo(const CasoSistema& c, std::ostream* os) { *os << c.nome; }
 
 class SistemaScript : public ScriptRender, public ::testing::WithParamInterface<CasoSistema> {};
 
-// Outside Windows the separator is a slash and the preset file sits below HOME.
-TEST_P(SistemaScript, FindsThePresetFileAndDesktopOfTheSystem) {
+// Outside Windows the separator is a slash; the preset file is the host's own
+// in its resource folder there too.
+TEST_P(SistemaScript, FindsThePresetFileOfTheSystem) {
   host.SetOS(GetParam().os);
-  const fs::path presets = home_ / GetParam().presets;
-  fs::create_directories(presets.parent_path());
   host.AddTrack().Item(0.0, 1.0);
 
   Rodar();
 
   EsperarFim();
-  const std::string desktop = home_.string() + "/Desktop";
-  EXPECT_EQ(LerArquivo(presets), "\n" + Entrada("Show", desktop));
-  EXPECT_FALSE(fs::exists(Presets()));
+  EsperarPresets("\n" + Entrada("Show", Desktop()));
   ASSERT_EQ(renders_.size(), 1u);
-  EXPECT_EQ(renders_[0].arquivo, desktop);
+  EXPECT_EQ(renders_[0].arquivo, Desktop());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, SistemaScript,
-    ::testing::Values(
-        CasoSistema{"mac", "Mac", "Library/Application Support/REAPER/reaper-render.ini"},
-        CasoSistema{"other", "Other", ".config/REAPER/reaper-render.ini"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, SistemaScript,
+                         ::testing::Values(CasoSistema{"mac", "Mac"}, CasoSistema{"other", "Other"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(ScriptRender, WithoutHomeTheUserProfileIsTheHome) {
+// Developer tools set HOME; the desktop is the one the module names.
+TEST_F(ScriptRender, HomeNeverNamesTheDesktop) {
   const fs::path perfil = raiz_ / "perfil";
-  ambiente_.Definir("HOME", std::nullopt);
+  fs::create_directories(perfil / "Desktop");
+  fs::create_directories(raiz_ / "dev" / "Desktop");
   ambiente_.Definir("USERPROFILE", perfil.string());
   host.AddTrack().Item(0.0, 1.0);
   Rodar();
   EsperarFim();
   EsperarConclusao(perfil.string() + "\\Desktop");
+  EXPECT_TRUE(fs::is_empty(raiz_ / "dev" / "Desktop"));
 }
 
 struct CasoSemVariavel {
@@ -921,8 +1186,9 @@ TEST_P(SemVariavel, TheScriptStopsBeforeItReadsOrChangesAnything) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, SemVariavel,
-                         ::testing::Values(CasoSemVariavel{"noHome", {"HOME", "USERPROFILE"}},
-                                           CasoSemVariavel{"noAppData", {"APPDATA"}}),
+                         ::testing::Values(CasoSemVariavel{"noProfile", {"USERPROFILE"}},
+                                           CasoSemVariavel{"noVariables",
+                                                           {"HOME", "USERPROFILE", "APPDATA"}}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 // Rendering a time selection from an endless start to 0 and calling it done
@@ -950,7 +1216,9 @@ TEST_F(ScriptRender, AnEmptyProjectIsReportedAndNothingChanges) {
 // can name another folder but cannot add a step to what the script does.
 TEST_F(ScriptRender, EnvironmentValuesAreOnlyPaths) {
   const std::string home = home_.string() + "/h\"] ]] os.exit(1) --[[ %s $region \\";
-  ambiente_.Definir("HOME", home);
+  ambiente_.Definir("USERPROFILE", home);
+  const std::string desktop = home + "\\Desktop";
+  fs::create_directories(Local(desktop));
   const fs::path temp = raiz_ / "t \"q\" %s $x ]] --";
   fs::create_directories(temp);
   ambiente_.Definir("TEMP", temp.string());
@@ -961,7 +1229,6 @@ TEST_F(ScriptRender, EnvironmentValuesAreOnlyPaths) {
   EsperarFim();
   EXPECT_EQ(host.Scripts()[0].path, CaminhoScript(temp));
   EXPECT_FALSE(fs::exists(temp / "~lumora_desktop_temp.lua"));
-  const std::string desktop = home + "\\Desktop";
   ASSERT_EQ(renders_.size(), 1u);
   EXPECT_EQ(renders_[0].arquivo, desktop);
   EXPECT_EQ(LerArquivo(Presets()), "\n" + Entrada("Show", desktop));

@@ -16,6 +16,7 @@
 #include "hostsim/hostsim.h"
 #include "modulo_lumora.h"
 #include "support/casos.h"
+#include "support/desktop_redirecionado.h"
 #include "tom_com_pausas.h"
 
 namespace {
@@ -186,6 +187,32 @@ TEST_P(PastaAcentuadaTest, TheDesktopRenderRegistersItsScriptInTheFolder) {
   EXPECT_NE(script.find("RENDERPRESET_OUTPUT QUENDRA_PRE"), std::string::npos);
   ASSERT_EQ(host_.Scripts().size(), 2u);
   EXPECT_FALSE(host_.Scripts()[1].add) << "unregistered after its run";
+}
+
+// A desktop that Windows keeps in a folder of the same kind (OneDrive moves it
+// to "...\OneDrive\Área de Trabalho"): the script names it in UTF-8, the
+// encoding the host's Lua hands to its file calls, as it names the project.
+TEST_P(PastaAcentuadaTest, TheDesktopRenderNamesAMovedDesktopInUtf8) {
+  const std::string desktop = pasta_ + "\\\u00c1rea de Trabalho";
+  ASSERT_TRUE(hostsim::MakeFolder(desktop)) << desktop;
+  std::string script;
+  host_.OnScriptRun(
+      [&](hostsim::Host&, const std::string& caminho) { hostsim::ReadWholeFile(caminho, script); });
+  {
+    DesktopRedirecionado movido(hostsim::Wide(desktop));
+    ASSERT_TRUE(movido.Ok());
+    HWND painel = Abrir();
+    ASSERT_NE(painel, nullptr);
+    Clicar(painel, 123, 548);  // "DESKTOP"
+  }
+  hostsim::RemoveFolder(desktop);
+
+  // Written in text mode: lines end in CR LF here.
+  script.erase(std::remove(script.begin(), script.end(), '\r'), script.end());
+  std::string literal;
+  for (char c : desktop) literal += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  EXPECT_NE(script.find("\nlocal desktop = \"" + literal + "\"\n"), std::string::npos)
+      << script.substr(0, 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pastas, PastaAcentuadaTest, ::testing::ValuesIn(kPastas), PeloNome());

@@ -1,10 +1,12 @@
 // Tracks, project settings, dialogs, actions and the record of calls.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/api_host.h"
 #include "hostsim/fault_test.h"
+#include "support/pasta_temporaria.h"
 
 namespace {
 
@@ -348,5 +350,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundsCase{"selectedItems", 4, {{9.0, 10.0}}},
                       BoundsCase{"selectedRegionsNotModelled", 5, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "RENDER_TARGETS" names the files the render settings would write, and the
+// render actions write them, or none when the user cancels.
+TEST_F(HostTest, TheRenderActionsWriteTheFilesTheTargetsName) {
+  PastaTemporaria pasta("hostsim_render_");
+  const std::string dir = pasta.Caminho().string();
+  host.SetOS("Other");
+  host.AddRegion(1.0, 2.0, "A");
+  host.AddRegion(3.0, 4.0, "B");
+  host.SetProjectInfo("RENDER_BOUNDSFLAG", 3);
+  host.SetProjectInfoString("RENDER_PATTERN", "x_$region");
+  char lista[4096] = "";
+  ASSERT_TRUE(GetSetProjectInfo_String(nullptr, "RENDER_TARGETS", lista, false));
+  EXPECT_STREQ(lista, "") << "no render directory, no file";
+  host.SetProjectInfoString("RENDER_FILE", dir);
+  ASSERT_TRUE(GetSetProjectInfo_String(nullptr, "RENDER_TARGETS", lista, false));
+  const std::vector<std::string> arquivos = {dir + "/x_A.wav", dir + "/x_B.wav"};
+  EXPECT_EQ(lista, arquivos[0] + ";" + arquivos[1]);
+  EXPECT_FALSE(GetSetProjectInfo_String(nullptr, "RENDER_TARGETS", lista, true));
+
+  host.CancelRenders();
+  Main_OnCommand(41824, 0);
+  EXPECT_FALSE(std::filesystem::exists(arquivos[0]));
+  host.CancelRenders(false);
+  Main_OnCommand(42230, 0);
+
+  ASSERT_EQ(host.Renders().size(), 2u);
+  EXPECT_TRUE(host.Renders()[0].files.empty());
+  EXPECT_EQ(host.Renders()[1].files, arquivos);
+  for (const std::string& arquivo : arquivos) EXPECT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
+}
 
 }  // namespace

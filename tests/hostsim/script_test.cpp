@@ -51,6 +51,7 @@ TEST_F(ScriptTest, OutPointersBecomeExtraResults) {
     reaper.GetSetProjectInfo(0, "POS", reaper.GetMediaItemInfo_Value(item, "D_POSITION"), true)
     reaper.GetSetProjectInfo(0, "NONE", reaper.GetMediaItem(0, 5) == nil and 1 or 0, true)
     reaper.GetSetProjectInfo_String(0, "OS", reaper.GetOS(), true)
+    reaper.GetSetProjectInfo_String(0, "RES", reaper.GetResourcePath(), true)
   )");
 
   ASSERT_EQ(host.ScriptRuns().size(), 1u);
@@ -62,6 +63,7 @@ TEST_F(ScriptTest, OutPointersBecomeExtraResults) {
   EXPECT_EQ(host.ProjectInfo("POS"), 6.0);
   EXPECT_EQ(host.ProjectInfo("NONE"), 1.0);
   EXPECT_EQ(host.ProjectInfoString("OS"), "Win64");
+  EXPECT_EQ(host.ProjectInfoString("RES"), "hostsim_no_resource_dir");
 }
 
 TEST_F(ScriptTest, ActionsAndMessagesAreTheHostsAndRecorded) {
@@ -204,6 +206,29 @@ TEST_F(ScriptTest, ARefusedOpenAnswersLikeAHeldFileForAsManyTimesAsAsked) {
       "reaper.GetSetProjectInfo_String(0, 'RESULTS', table.concat(results, ' '), true)\n");
   EXPECT_TRUE(host.ScriptRuns().back().ended) << host.ScriptRuns().back().error;
   EXPECT_EQ(host.ProjectInfoString("RESULTS"), "13 13 open new");
+}
+
+// A disk that fills at the last flush fails only the close; what was
+// written is lost. Files read, and files written elsewhere, close as usual.
+TEST_F(ScriptTest, ACloseOnAFullDiskFailsAndLosesWhatWasWritten) {
+  const fs::path full = folder_ / "full.txt";
+  const fs::path other = folder_ / "other.txt";
+  host.RefuseScriptFileOpen(full.string(), "c", 1);
+  Run("local results = {}\n"
+      "for _, p in ipairs({ [[" + full.string() + "]], [[" + full.string() + "]], [[" +
+      other.string() + "]] }) do\n"
+      "  local f = io.open(p, 'w')\n"
+      "  results[#results + 1] = tostring(f:write('data') ~= nil)\n"
+      "  local ok, message, code = f:close()\n"
+      "  results[#results + 1] = ok and 'closed' or (message:match('No space') and code)\n"
+      "  local r = io.open(p, 'r')\n"
+      "  results[#results + 1] = '[' .. r:read('a') .. ']'\n"
+      "  results[#results + 1] = tostring(r:close())\n"
+      "end\n"
+      "reaper.GetSetProjectInfo_String(0, 'RESULTS', table.concat(results, ' '), true)\n");
+  EXPECT_TRUE(host.ScriptRuns().back().ended) << host.ScriptRuns().back().error;
+  EXPECT_EQ(host.ProjectInfoString("RESULTS"),
+            "true 28 [] true true closed [data] true true closed [data] true");
 }
 
 #else

@@ -47,7 +47,10 @@
 //   `reaper`, out-pointers become extra results. With an OS text beginning
 //   "Win" the script sees the host's Windows separator: package.config begins
 //   with a backslash and io.open, os.rename and os.remove take backslash
-//   paths, and os.rename does not replace an existing file. os.getenv reads
+//   paths, and os.rename does not replace an existing file. A test can make
+//   a file that another program holds refuse io.open and os.rename, and make
+//   the close of a file written at a path fail as on a disk that fills at the
+//   last flush (RefuseScriptFileOpen). os.getenv reads
 //   the process environment. `reaper` holds only functions the host documents
 //   for Lua: there is no `sleep` (that is EEL's), and `time_precise` reads a
 //   simulated clock that moves on by ClockStep seconds at each reading. A
@@ -66,6 +69,11 @@
 //   names: 0 "RENDER_STARTPOS".."RENDER_ENDPOS", 1 from 0 to the project's
 //   end, 2 the time selection, 3 every region, 4 every selected item; 5
 //   (selected regions) records no range, as regions carry no selection here.
+//   They write (empty) the files that "RENDER_TARGETS" names, unless a test
+//   says that the user cancels: then they write none. The list holds one file
+//   per region when every region is rendered, else one, in "RENDER_FILE",
+//   named by "RENDER_PATTERN" ("$region" standing for the region's name) with
+//   ".wav"; none without a "RENDER_FILE". The list cannot be set.
 // - Keys: "accelerator" records are asked in registration order, and the
 //   first that does not answer 0 decides where a key message goes (RouteKey);
 //   "-accelerator" withdraws a record.
@@ -231,6 +239,7 @@ struct RenderCall {
   std::vector<Range> ranges;  // the time ranges that flag names, in render order
   std::string pattern;        // "RENDER_PATTERN"
   std::string file;           // "RENDER_FILE"
+  std::vector<std::string> files;  // what it wrote of "RENDER_TARGETS"; none when cancelled
 };
 
 struct CallRecord {
@@ -411,6 +420,10 @@ class Host {
   // always), with "Permission denied" and code 13, as for a file that another
   // program holds.
   // The letter 'm' refuses os.rename from or onto `path` in the same way.
+  // The letter 'c' makes file:close() of a file opened at `path` for writing
+  // fail as on a disk that fills at the last flush: it answers nil, "No space
+  // left on device" and code 28, and what was written through it is lost
+  // (the file is left empty).
   void RefuseScriptFileOpen(const std::string& path, const std::string& modes, int times = -1);
   // The functions registered with "API_", "APIdef_" and "APIvararg_", each
   // accepted (result not 0), by name: what the script engine puts in `reaper`.
@@ -423,6 +436,8 @@ class Host {
   // Seconds the clock of reaper.time_precise moves on at each reading.
   static constexpr double ClockStep = 0.004;
   const std::vector<RenderCall>& Renders() const;
+  // The user cancels every render from now on: the render actions write no file.
+  void CancelRenders(bool cancel = true);
   std::vector<std::string> Calls() const;        // host function names in order
   const std::vector<CallRecord>& CallLog() const;
   int CountCalls(const std::string& name) const;
