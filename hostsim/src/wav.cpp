@@ -69,6 +69,9 @@ constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 // Small enough to stay in the processor's cache between filling and reading.
 constexpr std::int64_t kWindowFrames = 16384;
+// The most bytes one read asks the system for: few enough calls (each costs
+// a round trip to Wine's server) and a bounded buffer whatever is asked.
+constexpr std::int64_t kReadBytes = 1 << 20;
 
 // WAVEFORMATEXTENSIBLE (Microsoft docs): the sub-format GUIDs of the plain
 // encodings are {0000TTTT-0000-0010-8000-00AA00389B71}, TTTT the format tag
@@ -127,44 +130,44 @@ template <class Sample>
 double ConvertSamples(WavFile::Encoding encoding, const unsigned char* s, std::size_t n,
                       Sample* out) {
   using E = WavFile::Encoding;
+  // The loudest sample of integer data is its lowest or highest value.
+  std::int32_t lo = 0, hi = 0;
   switch (encoding) {
-    case E::U8: {
-      int loudest = 0;
+    case E::U8:
       for (std::size_t i = 0; i < n; ++i) {
-        const int x = int(s[i]) - 128;
+        const std::int32_t x = std::int32_t(s[i]) - 128;
         out[i] = static_cast<Sample>(x / 128.0);
-        loudest = std::max(loudest, x < 0 ? -x : x);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
       }
-      return loudest / 128.0;
-    }
+      return std::max(-double(lo), double(hi)) / 128.0;
     case E::S16: {
-      std::int32_t loudest = 0;
+      std::int16_t lo16 = 0, hi16 = 0;  // kept narrow: the hottest loop
       for (std::size_t i = 0; i < n; ++i, s += 2) {
-        const std::int32_t x = std::int16_t(Le16(s));
+        const std::int16_t x = std::int16_t(Le16(s));
         out[i] = static_cast<Sample>(x / 32768.0);
-        loudest = std::max(loudest, x < 0 ? -x : x);
+        lo16 = std::min(lo16, x);
+        hi16 = std::max(hi16, x);
       }
-      return loudest / 32768.0;
+      return std::max(-double(lo16), double(hi16)) / 32768.0;
     }
-    case E::S24: {
-      std::int32_t loudest = 0;
+    case E::S24:
       for (std::size_t i = 0; i < n; ++i, s += 3) {
         const std::int32_t x = std::int32_t(std::uint32_t(s[0]) << 8 | std::uint32_t(s[1]) << 16 |
                                             std::uint32_t(s[2]) << 24) >> 8;
         out[i] = static_cast<Sample>(x / 8388608.0);
-        loudest = std::max(loudest, x < 0 ? -x : x);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
       }
-      return loudest / 8388608.0;
-    }
-    case E::S32: {
-      std::int64_t loudest = 0;
+      return std::max(-double(lo), double(hi)) / 8388608.0;
+    case E::S32:
       for (std::size_t i = 0; i < n; ++i, s += 4) {
-        const std::int64_t x = std::int32_t(Le32(s));
-        out[i] = static_cast<Sample>(double(x) / 2147483648.0);
-        loudest = std::max(loudest, x < 0 ? -x : x);
+        const std::int32_t x = std::int32_t(Le32(s));
+        out[i] = static_cast<Sample>(x / 2147483648.0);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
       }
-      return double(loudest) / 2147483648.0;
-    }
+      return std::max(-double(lo), double(hi)) / 2147483648.0;
     case E::F32:
     case E::F64: {
       double loudest = 0.0;
@@ -413,9 +416,9 @@ template <class Sample>
 bool WavFile::Convert(std::int64_t first, std::int64_t count, Sample* out) {
   if (first < 0 || count < 0 || first > frames_ || count > frames_ - first) return false;
   const std::size_t frameBytes = static_cast<std::size_t>(bytesPerSample_) * channels_;
-  // A window at a time, so the bytes held stay small whatever the caller asks.
-  for (std::int64_t done = 0; done < count; done += kWindowFrames) {
-    const std::int64_t n = std::min(kWindowFrames, count - done);
+  const std::int64_t step = std::max<std::int64_t>(1, kReadBytes / static_cast<std::int64_t>(frameBytes));
+  for (std::int64_t done = 0; done < count; done += step) {
+    const std::int64_t n = std::min(step, count - done);
     raw_.resize(static_cast<std::size_t>(n) * frameBytes);
     if (!file_->ReadAt(dataOffset_ + static_cast<std::uint64_t>(first + done) * frameBytes,
                        raw_.data(), raw_.size())) {
