@@ -176,7 +176,8 @@ struct Execucao {
 Execucao Fatiar(const std::string& sim, const std::string& dll, const std::string& wav,
                 const std::string& pasta) {
   Execucao e;
-  const Processo p = Rodar({"wine", Windows(sim), "slice", "--dll", Windows(dll), Windows(wav)}, pasta);
+  const Processo p =
+      Rodar({"wine", Windows(sim), "slice", "--dll", Windows(dll), Windows(wav)}, pasta);
   const std::string& t = p.erros;
   const std::size_t analise = t.find("analysis ");
   if (!p.ok || analise == std::string::npos) {
@@ -272,8 +273,8 @@ int main() {
     if (!ffmpeg.ok || f.parede < ffmpeg.parede) ffmpeg = f;
   }
   const double razaoFfmpeg = comando.parede / ffmpeg.parede;
-  std::printf("one hour: ./lumora slice %.2f s, ffmpeg silencedetect %.2f s: %.2fx (goal <= %.1fx): "
-              "%s\n",
+  std::printf("one hour: ./lumora slice %.2f s, ffmpeg silencedetect %.2f s: %.2fx "
+              "(goal <= %.1fx): %s\n",
               comando.parede, ffmpeg.parede, razaoFfmpeg, kMetaFfmpeg,
               razaoFfmpeg <= kMetaFfmpeg ? "ok" : "MISSED");
   return 0;

@@ -112,11 +112,14 @@ int Fatiar(const std::vector<std::string>& args) {
   } else {
     std::snprintf(nivel, sizeof nivel, "-inf dBFS");
   }
-  std::fprintf(stderr, "%s: %d item(s) kept, %.3f s of %.3f s removed, peak %s, analysis %.1f ms%s\n",
+  std::fprintf(stderr,
+               "%s: %d item(s) kept, %.3f s of %.3f s removed, peak %s, analysis %.1f ms%s\n",
                o.arquivo.c_str(), pecas, duracao - mantido, duracao, nivel, ms,
                resultado ? "" : " (the slicer reported a refusal)");
   if (resultado && pico < std::pow(10.0, o.thresholdDb / 20.0)) {
-    std::fprintf(stderr, "lumora-sim: %s: no 10 ms window reached the floor of %g dB; the file peaks at %s\n",
+    std::fprintf(stderr,
+                 "lumora-sim: %s: no 10 ms window reached the floor of %g dB; "
+                 "the file peaks at %s\n",
                  o.arquivo.c_str(), o.thresholdDb, nivel);
   }
 

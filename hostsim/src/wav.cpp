@@ -325,7 +325,9 @@ bool WavFile::Parse(std::string& error) {
           return false;
         }
         tag = Le16(f + 24);
-        if (std::memcmp(f + 26, kSubFormatTail, sizeof kSubFormatTail) != 0) subFormat = Guid(f + 24);
+        if (std::memcmp(f + 26, kSubFormatTail, sizeof kSubFormatTail) != 0) {
+          subFormat = Guid(f + 24);
+        }
       }
       haveFmt = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -416,7 +418,8 @@ template <class Sample>
 bool WavFile::Convert(std::int64_t first, std::int64_t count, Sample* out) {
   if (first < 0 || count < 0 || first > frames_ || count > frames_ - first) return false;
   const std::size_t frameBytes = static_cast<std::size_t>(bytesPerSample_) * channels_;
-  const std::int64_t step = std::max<std::int64_t>(1, kReadBytes / static_cast<std::int64_t>(frameBytes));
+  const std::int64_t step =
+      std::max<std::int64_t>(1, kReadBytes / static_cast<std::int64_t>(frameBytes));
   for (std::int64_t done = 0; done < count; done += step) {
     const std::int64_t n = std::min(step, count - done);
     raw_.resize(static_cast<std::size_t>(n) * frameBytes);

@@ -94,23 +94,12 @@ std::string Pcm8(std::initializer_list<int> samples) {
   return s;
 }
 
-std::string Float64(std::initializer_list<double> samples) {
+// IEEE floats as a file stores them: little-endian, as on the machines these
+// tests run on.
+template <class T>
+std::string Floats(std::initializer_list<T> samples) {
   std::string s;
-  for (double v : samples) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    s += U64(bits);
-  }
-  return s;
-}
-
-std::string Float32(std::initializer_list<float> samples) {
-  std::string s;
-  for (float v : samples) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    s += U32(bits);
-  }
+  for (T v : samples) s.append(reinterpret_cast<const char*>(&v), sizeof v);
   return s;
 }
 
@@ -174,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  {0.5f, -1.0f}},
         ReadCase{"float 32-bit",
-                 Riff(Fmt(3, 1, 8000, 32) + Chunk("data", Float32({0.25f, -0.75f}))),
+                 Riff(Fmt(3, 1, 8000, 32) + Chunk("data", Floats<float>({0.25f, -0.75f}))),
                  1,
                  {0.25f, -0.75f}},
         ReadCase{"extensible pcm 16-bit",
@@ -196,11 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  {0.0f, 0.5f, -1.0f, 127.0f / 128.0f}},
         ReadCase{"float 64-bit",
-                 Riff(Fmt(3, 2, 8000, 64) + Chunk("data", Float64({0.25, -0.75, 1.5, 0.1}))),
+                 Riff(Fmt(3, 2, 8000, 64) +
+                      Chunk("data", Floats<double>({0.25, -0.75, 1.5, 0.1}))),
                  2,
                  {0.25f, -0.75f, 1.5f, 0.1f}},
         ReadCase{"extensible float 32-bit",
-                 Riff(FmtExtensible(3, 1, 8000, 32) + Chunk("data", Float32({-0.5f}))),
+                 Riff(FmtExtensible(3, 1, 8000, 32) + Chunk("data", Floats<float>({-0.5f}))),
                  1,
                  {-0.5f}},
         ReadCase{"rf64 with its sizes in ds64",
@@ -403,7 +393,8 @@ TEST_F(FileSourceTest, ContiguousReadsGiveTheFrameByFrameBytes) {
     double startOffset, itemLength, readAt;
     int frames;
   };
-  const Span spans[] = {{"offset 0 from the item's start, past two windows", 0.0, 150.0, 0.0, 40000},
+  const Span spans[] = {{"offset 0 from the item's start, past two windows", 0.0, 150.0, 0.0,
+                         40000},
                         {"fractional start offset", 0.0004, 150.0, 12.0, 20000},
                         {"fractional read position", 3.0, 100.0, 10.0005, 20000},
                         {"a frame's width short of the next frame", 0.0009999, 150.0, 1.0, 3000},
