@@ -110,7 +110,7 @@ int State::Read(Accessor& accessor, int rate, int channels, double start, int fr
     std::fill(out + static_cast<std::size_t>(from) * channels,
               out + static_cast<std::size_t>(to) * channels, 0.0);
   };
-  // Outside the item: silence.
+  // Outside the item: silence. Everything after this writes frames [first, end) only.
   zero(0, first);
   zero(end, frames);
   if (first == end) return 0;

@@ -123,51 +123,45 @@ std::string EncodingName(std::uint16_t tag) {
 
 const std::string kReadable = "; only PCM and float are read";
 
-// Every loop converts by the same expression for both sample types, so a
+// Integer PCM, one sample of `width` bytes at a time through `decode`; the
+// loudest sample is the lowest or the highest value, kept in the decoded type
+// (16 bits for the commonest files, which keeps the loop narrow).
+template <class Sample, class Decode>
+double ConvertPcm(const unsigned char* s, std::size_t n, std::size_t width, double fullScale,
+                  Sample* out, Decode decode) {
+  using Value = decltype(decode(s));
+  Value lo = 0, hi = 0;
+  for (std::size_t i = 0; i < n; ++i, s += width) {
+    const Value x = decode(s);
+    out[i] = static_cast<Sample>(x / fullScale);
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
+  return std::max(-double(lo), double(hi)) / fullScale;
+}
+
+// Every encoding converts by the same expression for both sample types, so a
 // float read is the double read rounded once. 8-bit PCM is unsigned, centred
 // on 128; wider PCM is two's complement (WAVEFORMATEX, Microsoft docs).
 template <class Sample>
 double ConvertSamples(WavFile::Encoding encoding, const unsigned char* s, std::size_t n,
                       Sample* out) {
   using E = WavFile::Encoding;
-  // The loudest sample of integer data is its lowest or highest value.
-  std::int32_t lo = 0, hi = 0;
   switch (encoding) {
     case E::U8:
-      for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t x = std::int32_t(s[i]) - 128;
-        out[i] = static_cast<Sample>(x / 128.0);
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-      }
-      return std::max(-double(lo), double(hi)) / 128.0;
-    case E::S16: {
-      std::int16_t lo16 = 0, hi16 = 0;  // kept narrow: the hottest loop
-      for (std::size_t i = 0; i < n; ++i, s += 2) {
-        const std::int16_t x = std::int16_t(Le16(s));
-        out[i] = static_cast<Sample>(x / 32768.0);
-        lo16 = std::min(lo16, x);
-        hi16 = std::max(hi16, x);
-      }
-      return std::max(-double(lo16), double(hi16)) / 32768.0;
-    }
+      return ConvertPcm(s, n, 1, 128.0, out,
+                        [](const unsigned char* p) { return int(p[0]) - 128; });
+    case E::S16:
+      return ConvertPcm(s, n, 2, 32768.0, out,
+                        [](const unsigned char* p) { return std::int16_t(Le16(p)); });
     case E::S24:
-      for (std::size_t i = 0; i < n; ++i, s += 3) {
-        const std::int32_t x = std::int32_t(std::uint32_t(s[0]) << 8 | std::uint32_t(s[1]) << 16 |
-                                            std::uint32_t(s[2]) << 24) >> 8;
-        out[i] = static_cast<Sample>(x / 8388608.0);
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-      }
-      return std::max(-double(lo), double(hi)) / 8388608.0;
+      return ConvertPcm(s, n, 3, 8388608.0, out, [](const unsigned char* p) {
+        return std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 |
+                            std::uint32_t(p[2]) << 24) >> 8;
+      });
     case E::S32:
-      for (std::size_t i = 0; i < n; ++i, s += 4) {
-        const std::int32_t x = std::int32_t(Le32(s));
-        out[i] = static_cast<Sample>(x / 2147483648.0);
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-      }
-      return std::max(-double(lo), double(hi)) / 2147483648.0;
+      return ConvertPcm(s, n, 4, 2147483648.0, out,
+                        [](const unsigned char* p) { return std::int32_t(Le32(p)); });
     case E::F32:
     case E::F64: {
       double loudest = 0.0;
