@@ -6,7 +6,11 @@
 // - one plain read of the file's bytes;
 // - the peak resident memory of the program's process, taken from outside
 //   (the kernel's maximum resident set of the waited-for process, wait4),
-//   for one minute and for one hour, to show it does not grow with the file.
+//   for one minute of speech, one hour that holds the same minute and then
+//   silence, and one hour of speech: the first two differ only in length, the
+//   last two only in the pieces kept;
+// - the whole `./lumora slice` command on the hour of speech against
+//   `ffmpeg -af silencedetect` on the same file, in turn.
 //
 // Run by `./lumora bench`, which names the program, the DLL and a work folder
 // in LUMORA_BENCH_SIM, LUMORA_BENCH_DLL and LUMORA_BENCH_PASTA.
@@ -34,7 +38,10 @@ namespace {
 constexpr int kTaxa = 44100;
 constexpr int kCanais = 2;
 constexpr double kMetaRazao = 1.5;
+constexpr double kMetaFfmpeg = 0.5;
 constexpr double kMetaMemoriaMB = 100.0;
+// The host's item model holds each kept piece; the rest must not grow.
+constexpr double kMetaKBPorPeca = 2.0;
 // The slicer's own sample buffer: 65536 frames of doubles per channel.
 constexpr double kBufferFatiadorMB = 65536.0 * kCanais * sizeof(double) / (1024.0 * 1024.0);
 
@@ -52,8 +59,9 @@ void Le32(std::string& s, std::uint32_t v) {
   Le16(s, v >> 16);
 }
 
+// Speech for `framesFala` frames, then digital silence up to `frames`.
 // Written once per size and kept in the build folder between runs.
-bool GerarWav(const std::string& caminho, std::int64_t frames) {
+bool GerarWav(const std::string& caminho, std::int64_t frames, std::int64_t framesFala) {
   const std::uint64_t dados = static_cast<std::uint64_t>(frames) * kCanais * 2;
   struct stat info {};
   if (stat(caminho.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) == 44 + dados)
@@ -79,7 +87,9 @@ bool GerarWav(const std::string& caminho, std::int64_t frames) {
   std::string bytes;
   for (std::int64_t f = 0; f < frames; f += kBloco) {
     const std::int64_t n = std::min(kBloco, frames - f);
-    fala.Gerar(amostras.data(), n);
+    const std::int64_t falados = std::clamp<std::int64_t>(framesFala - f, 0, n);
+    fala.Gerar(amostras.data(), falados);
+    std::fill(amostras.begin() + falados * kCanais, amostras.end(), 0.0f);
     bytes.clear();
     for (std::int64_t i = 0; i < n * kCanais; ++i) {
       const double v = std::clamp(static_cast<double>(amostras[i]) * 32768.0, -32768.0, 32767.0);
@@ -108,6 +118,52 @@ std::string Windows(const std::string& caminho) {
   return w;
 }
 
+struct Processo {
+  bool ok = false;
+  double parede = 0.0;  // s
+  double picoMB = 0.0;
+  std::string erros;   // its standard error
+};
+
+// Runs `argv` with its output in `pasta`, timing it from fork to exit.
+Processo Rodar(const std::vector<std::string>& argv, const std::string& pasta) {
+  Processo p;
+  const std::string saida = pasta + "/saida.tsv";
+  const std::string erros = pasta + "/erros.txt";
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const double inicio = Agora();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int o = open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int r = open(erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int nada = open("/dev/null", O_RDONLY);
+    dup2(o, 1);
+    dup2(r, 2);
+    dup2(nada, 0);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage uso {};
+  if (pid < 0 || wait4(pid, &status, 0, &uso) != pid) {
+    p.erros = "cannot start " + argv[0];
+    return p;
+  }
+  p.parede = Agora() - inicio;
+  p.picoMB = static_cast<double>(uso.ru_maxrss) / 1024.0;  // KiB on Linux
+  std::ifstream r(erros);
+  std::stringstream texto;
+  texto << r.rdbuf();
+  p.erros = texto.str();
+  p.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!p.ok) {
+    p.erros = argv[0] + " failed (status " + std::to_string(WEXITSTATUS(status)) + "): " + p.erros;
+  }
+  return p;
+}
+
 struct Execucao {
   bool ok = false;
   double parede = 0.0;   // s
@@ -120,37 +176,16 @@ struct Execucao {
 Execucao Fatiar(const std::string& sim, const std::string& dll, const std::string& wav,
                 const std::string& pasta) {
   Execucao e;
-  const std::string saida = pasta + "/saida.tsv";
-  const std::string erros = pasta + "/erros.txt";
-  const std::string simW = Windows(sim), dllW = Windows(dll), wavW = Windows(wav);
-  const double inicio = Agora();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int o = open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int r = open(erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(o, 1);
-    dup2(r, 2);
-    execlp("wine", "wine", simW.c_str(), "slice", "--dll", dllW.c_str(), wavW.c_str(),
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage uso {};
-  if (pid < 0 || wait4(pid, &status, 0, &uso) != pid) {
-    e.erro = "cannot start wine";
-    return e;
-  }
-  e.parede = Agora() - inicio;
-  e.picoMB = static_cast<double>(uso.ru_maxrss) / 1024.0;  // KiB on Linux
-  std::ifstream r(erros);
-  std::stringstream texto;
-  texto << r.rdbuf();
-  const std::string t = texto.str();
+  const Processo p =
+      Rodar({"wine", Windows(sim), "slice", "--dll", Windows(dll), Windows(wav)}, pasta);
+  const std::string& t = p.erros;
   const std::size_t analise = t.find("analysis ");
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || analise == std::string::npos) {
-    e.erro = "lumora-sim failed (status " + std::to_string(WEXITSTATUS(status)) + "): " + t;
+  if (!p.ok || analise == std::string::npos) {
+    e.erro = p.ok ? "lumora-sim gave no summary: " + t : t;
     return e;
   }
+  e.parede = p.parede;
+  e.picoMB = p.picoMB;
   e.chamada = std::atof(t.c_str() + analise + 9) / 1000.0;
   e.pedacos = std::atoi(t.c_str() + t.rfind(": ", t.find(" item(s) kept")) + 2);
   e.ok = true;
@@ -168,49 +203,79 @@ int main() {
     return 0;
   }
   mkdir(pasta, 0755);
-  std::printf("lumora-sim slice end to end under Wine, 16-bit stereo %d Hz speech, best of 3\n",
-              kTaxa);
-  std::printf("%8s %10s %7s %7s %7s %8s %7s %9s\n", "audio", "MB", "wall s", "call s", "read s",
+  std::printf("lumora-sim slice end to end under Wine, 16-bit stereo %d Hz, best of 3\n", kTaxa);
+  std::printf("%-22s %8s %7s %7s %7s %8s %7s %9s\n", "audio", "MB", "wall s", "call s", "read s",
               "ratio", "pieces", "peak MB");
-  double razaoHora = 0.0, picoCurto = 0.0, picoHora = 0.0;
-  for (double minutos : {1.0, 60.0}) {
-    const auto frames = static_cast<std::int64_t>(minutos * 60.0 * kTaxa);
-    const std::string wav =
-        std::string(pasta) + "/fala_" + std::to_string(static_cast<int>(minutos)) + "min.wav";
-    if (!GerarWav(wav, frames)) {
+  struct Arquivo {
+    const char* nome;
+    const char* rotulo;
+    double minutos, minutosFala;
+    Execucao melhor{};
+    double leitura = 1e300, pico = 0.0;
+  };
+  Arquivo arquivos[] = {{"fala_1min.wav", "1 min speech", 1.0, 1.0},
+                        {"fala_1min_60min.wav", "60 min: 1 speech", 60.0, 1.0},
+                        {"fala_60min.wav", "60 min speech", 60.0, 60.0}};
+  for (Arquivo& a : arquivos) {
+    const auto frames = static_cast<std::int64_t>(a.minutos * 60.0 * kTaxa);
+    const std::string wav = std::string(pasta) + "/" + a.nome;
+    if (!GerarWav(wav, frames, static_cast<std::int64_t>(a.minutosFala * 60.0 * kTaxa))) {
       std::printf("cannot write %s\n", wav.c_str());
       return 1;
     }
-    Execucao melhor;
-    double leitura = 1e300, pico = 0.0;
     for (int i = 0; i < 3; ++i) {
-      leitura = std::min(leitura, LeituraSimples(wav));
+      a.leitura = std::min(a.leitura, LeituraSimples(wav));
       const Execucao e = Fatiar(sim, dll, wav, pasta);
       if (!e.ok) {
         std::printf("%s\n", e.erro.c_str());
         return 1;
       }
-      pico = std::max(pico, e.picoMB);
-      if (!melhor.ok || e.parede < melhor.parede) melhor = e;
+      a.pico = std::max(a.pico, e.picoMB);
+      if (!a.melhor.ok || e.parede < a.melhor.parede) a.melhor = e;
     }
-    const double razao = melhor.parede / (melhor.chamada + leitura);
-    std::printf("%6.0f m %10.1f %7.2f %7.2f %7.2f %8.2f %7d %9.1f\n", minutos,
-                static_cast<double>(frames) * kCanais * 2 / 1e6, melhor.parede, melhor.chamada,
-                leitura, razao, melhor.pedacos, pico);
-    if (minutos == 60.0) {
-      razaoHora = razao;
-      picoHora = pico;
-    } else {
-      picoCurto = pico;
-    }
+    std::printf("%-22s %8.1f %7.2f %7.2f %7.2f %8.2f %7d %9.1f\n", a.rotulo,
+                static_cast<double>(frames) * kCanais * 2 / 1e6, a.melhor.parede,
+                a.melhor.chamada, a.leitura, a.melhor.parede / (a.melhor.chamada + a.leitura),
+                a.melhor.pedacos, a.pico);
   }
+  const Arquivo& minuto = arquivos[0];
+  const Arquivo& horaQuieta = arquivos[1];
+  const Arquivo& hora = arquivos[2];
+  const double razaoHora = hora.melhor.parede / (hora.melhor.chamada + hora.leitura);
   const double tetoMB = kMetaMemoriaMB + kBufferFatiadorMB;
-  const bool tempoOk = razaoHora <= kMetaRazao;
-  const bool memoriaOk = picoHora < tetoMB;
   std::printf("one hour: wall / (call + read) = %.2f (goal <= %.1f): %s\n", razaoHora, kMetaRazao,
-              tempoOk ? "ok" : "MISSED");
+              razaoHora <= kMetaRazao ? "ok" : "MISSED");
   std::printf("one hour: peak %.1f MB against %.1f MB for one minute (goal < %.0f MB + %.0f MB "
               "sample buffer): %s\n",
-              picoHora, picoCurto, kMetaMemoriaMB, kBufferFatiadorMB, memoriaOk ? "ok" : "MISSED");
+              hora.pico, minuto.pico, kMetaMemoriaMB, kBufferFatiadorMB,
+              hora.pico < tetoMB ? "ok" : "MISSED");
+  const double porPecaKB = (hora.pico - horaQuieta.pico) * 1024.0 /
+                           std::max(1, hora.melhor.pedacos - horaQuieta.melhor.pedacos);
+  std::printf("memory: %+.1f MB from 1 min to 60 min with the same pieces; %.2f KB per kept piece "
+              "(goal <= %.0f KB): %s\n",
+              horaQuieta.pico - minuto.pico, porPecaKB, kMetaKBPorPeca,
+              porPecaKB <= kMetaKBPorPeca ? "ok" : "MISSED");
+
+  // The whole command as a user types it, against the tool users compare it
+  // with, alternately so a drift of the machine's speed touches both alike.
+  const std::string wavHora = std::string(pasta) + "/" + hora.nome;
+  Processo comando, ffmpeg;
+  for (int i = 0; i < 3; ++i) {
+    const Processo c = Rodar({std::string(LUMORA_RAIZ) + "/lumora", "slice", wavHora}, pasta);
+    const Processo f = Rodar({"ffmpeg", "-nostdin", "-hide_banner", "-i", wavHora, "-af",
+                              "silencedetect=n=-37dB:d=0.055", "-f", "null", "-"},
+                             pasta);
+    if (!c.ok || !f.ok) {
+      std::printf("%s\n", (c.ok ? f : c).erros.c_str());
+      return 1;
+    }
+    if (!comando.ok || c.parede < comando.parede) comando = c;
+    if (!ffmpeg.ok || f.parede < ffmpeg.parede) ffmpeg = f;
+  }
+  const double razaoFfmpeg = comando.parede / ffmpeg.parede;
+  std::printf("one hour: ./lumora slice %.2f s, ffmpeg silencedetect %.2f s: %.2fx "
+              "(goal <= %.1fx): %s\n",
+              comando.parede, ffmpeg.parede, razaoFfmpeg, kMetaFfmpeg,
+              razaoFfmpeg <= kMetaFfmpeg ? "ok" : "MISSED");
   return 0;
 }

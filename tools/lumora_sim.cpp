@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,6 +58,11 @@ int Fatiar(const std::vector<std::string>& args) {
     std::fprintf(stderr, "lumora-sim: %s: holds no audio\n", o.arquivo.c_str());
     return kSaidaRecusada;
   }
+  if (!wav->Warning().empty()) {
+    std::fprintf(stderr, "lumora-sim: %s: %s\n", o.arquivo.c_str(), wav->Warning().c_str());
+  }
+  // The source keeps the file, and what reading it met.
+  const hostsim::WavFile& lido = *wav;
 
   hostsim::Host host;
   host.KeepCallLog(false);
@@ -74,6 +80,11 @@ int Fatiar(const std::vector<std::string>& args) {
   bool resultado = host.Call("Lumora_AutoSplit",
                              [&] { return autoSplit(o.fecharLacunas, o.blocoMs, o.thresholdDb); });
   auto fim = std::chrono::steady_clock::now();
+  // A file that shrank or failed under the slicer gave it silence: no table.
+  if (lido.ReadFailed()) {
+    std::fprintf(stderr, "lumora-sim: %s: could not be read while slicing\n", o.arquivo.c_str());
+    return kSaidaRecusada;
+  }
 
   // The C runtime leaves standard output unbuffered when it is not a console;
   // under Wine every line would then cost system calls and server round trips.
@@ -92,9 +103,25 @@ int Fatiar(const std::vector<std::string>& args) {
   }
   std::fflush(stdout);
   double ms = std::chrono::duration<double, std::milli>(fim - inicio).count();
-  std::fprintf(stderr, "%s: %d item(s) kept, %.3f s of %.3f s removed, analysis %.1f ms%s\n",
-               o.arquivo.c_str(), pecas, duracao - mantido, duracao, ms,
+  // The slicer reads every sample of the file; a 10 ms window is loud when its
+  // peak reaches the floor, so none was when the file's peak stays below it.
+  const double pico = lido.Peak();
+  char nivel[32];
+  if (pico > 0.0) {
+    std::snprintf(nivel, sizeof nivel, "%.1f dBFS", 20.0 * std::log10(pico));
+  } else {
+    std::snprintf(nivel, sizeof nivel, "-inf dBFS");
+  }
+  std::fprintf(stderr,
+               "%s: %d item(s) kept, %.3f s of %.3f s removed, peak %s, analysis %.1f ms%s\n",
+               o.arquivo.c_str(), pecas, duracao - mantido, duracao, nivel, ms,
                resultado ? "" : " (the slicer reported a refusal)");
+  if (resultado && pico < std::pow(10.0, o.thresholdDb / 20.0)) {
+    std::fprintf(stderr,
+                 "lumora-sim: %s: no 10 ms window reached the floor of %g dB; "
+                 "the file peaks at %s\n",
+                 o.arquivo.c_str(), o.thresholdDb, nivel);
+  }
 
   if (!host.Faults().empty()) {
     std::fprintf(stderr, "lumora-sim: the module broke %zu host rule(s)\n", host.Faults().size());

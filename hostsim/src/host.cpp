@@ -354,6 +354,7 @@ std::string Host::ProjectInfoString(const std::string& key) const {
 
 void Host::RefuseMarkerDeletion(bool refuse) { s_->refuseMarkerDeletion = refuse; }
 void Host::FailAccessorReads(bool fail) { s_->failReads = fail; }
+void Host::ReadFrameByFrame(bool always) { s_->frameByFrame = always; }
 
 void Host::UndoStep(const std::string& name, const std::function<void()>& change) {
   s_->BeginUndo();

@@ -252,6 +252,7 @@ struct State {
   HWND mainHwnd = nullptr;
   bool refuseMarkerDeletion = false;
   bool failReads = false;
+  bool frameByFrame = false;  // accessors never take the contiguous path (sources.cpp)
 
   // --- undo and refresh ---
   int undoDepth = 0;

@@ -45,6 +45,17 @@ for nome in "音声 テスト.wav" "gravação – ação.wav"; do
   done
 done
 
+# 0.1 s of 16-bit mono at 8 kHz, every sample 257 (-42.1 dBFS), behind a data
+# chunk declaring its size, more than it holds, or 0.
+wav_de() { # declared size as \x escapes
+  printf 'RIFF\x00\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00data'
+  printf "$1"
+  head -c 1600 /dev/zero | tr '\0' '\001'
+}
+wav_de '\x40\x06\x00\x00' >"$work/quieto.wav"
+wav_de '\x00\x10\x00\x00' >"$work/cortado.wav"
+wav_de '\x00\x00\x00\x00' >"$work/sem-tamanho.wav"
+
 # Exit statuses: one meaning each. Columns: case | status | stderr fragment | arguments...
 m=$(winpath "$dll") f=$(winpath "$fala")
 while IFS='|' read -r caso esperado trecho args; do
@@ -64,6 +75,9 @@ missing file|2|nao-existe.wav: cannot be opened|--dll "$m" nao-existe.wav
 module that cannot load|1|cannot be loaded|--dll "$(winpath "$work/nao-existe.dll")" "$f"
 slicer reports a refusal|4|the slicer reported a refusal|--dll "$(winpath "$falso_recusa")" "$f"
 module breaks a host rule|3|broke 1 host rule|--dll "$(winpath "$falso_falta")" "$f"
+nothing reaches the floor|0|no 10 ms window reached the floor of -37 dB; the file peaks at -42.1 dBFS|--dll "$m" "$(winpath "$work/quieto.wav")"
+data chunk longer than the file|0|the data chunk declares 4096 bytes but the file holds 1600|--dll "$m" "$(winpath "$work/cortado.wav")"
+data chunk declaring 0 bytes|2|the data chunk declares 0 bytes, but 1600 bytes follow it|--dll "$m" "$(winpath "$work/sem-tamanho.wav")"
 EOF_CASES
 
 [ $fail -eq 0 ] && echo "lumora-sim slices the speech example"

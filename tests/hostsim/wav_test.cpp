@@ -1,6 +1,8 @@
 // WAV files: which encodings are read and how they convert, what is refused
 // and with which reason, and sources that read their file on demand through
 // the accessor exactly as the same samples held in memory.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -41,18 +43,37 @@ std::string Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
                U16(tag) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) + U16(bits));
 }
 
-// WAVE_FORMAT_EXTENSIBLE around a sub-format tag.
+// The tail of the sub-format GUIDs of the plain encodings, after their tag.
+const std::string kGuidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+
+// WAVE_FORMAT_EXTENSIBLE around a sub-format tag and the rest of its GUID.
 std::string FmtExtensible(std::uint16_t sub, std::uint16_t channels, std::uint32_t rate,
-                          std::uint16_t bits) {
+                          std::uint16_t bits, const std::string& tail = kGuidTail) {
   const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
   std::string f = U16(0xFFFE) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) +
-                  U16(bits) + U16(22) + U16(bits) + U32(3) + U16(sub) +
-                  std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+                  U16(bits) + U16(22) + U16(bits) + U32(3) + U16(sub) + tail;
   return Chunk("fmt ", f);
 }
 
 std::string Riff(const std::string& chunks) {
   return "RIFF" + U32(static_cast<std::uint32_t>(chunks.size() + 4)) + "WAVE" + chunks;
+}
+
+std::string U64(std::uint64_t v) { return U32(v & 0xFFFFFFFF) + U32(v >> 32); }
+
+// An RF64 or BW64 file: its 32-bit sizes say "see ds64", which gives the data
+// chunk's size and, in its table, those of `tabled` (id, size) chunks.
+std::string Large(const char* id, const std::string& fmt, const std::string& data,
+                  const std::string& tabled = {}) {
+  std::string table, others;
+  if (!tabled.empty()) {
+    table = tabled.substr(0, 4) + U64(tabled.size() - 4);
+    others = tabled.substr(0, 4) + U32(0xFFFFFFFF) + tabled.substr(4);
+  }
+  const std::string ds64 = Chunk("ds64", U64(0) + U64(data.size()) + U64(0) +
+                                             U32(table.empty() ? 0 : 1) + table);
+  return std::string(id, 4) + U32(0xFFFFFFFF) + "WAVE" + ds64 + fmt + others + "data" +
+         U32(0xFFFFFFFF) + data;
 }
 
 std::string Pcm16(std::initializer_list<int> samples) {
@@ -67,13 +88,18 @@ std::string Pcm24(std::initializer_list<std::uint32_t> samples) {
   return s;
 }
 
-std::string Float32(std::initializer_list<float> samples) {
+std::string Pcm8(std::initializer_list<int> samples) {
   std::string s;
-  for (float v : samples) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    s += U32(bits);
-  }
+  for (int v : samples) s += static_cast<char>(v);
+  return s;
+}
+
+// IEEE floats as a file stores them: little-endian, as on the machines these
+// tests run on.
+template <class T>
+std::string Floats(std::initializer_list<T> samples) {
+  std::string s;
+  for (T v : samples) s.append(reinterpret_cast<const char*>(&v), sizeof v);
   return s;
 }
 
@@ -89,6 +115,7 @@ struct ReadCase {
   std::string bytes;
   int channels;
   std::vector<float> samples;
+  const char* warning = "";
 };
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -97,12 +124,27 @@ class WavReads : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(WavReads, ConvertsToFloat) {
   const ReadCase& c = GetParam();
   PastaTemporaria folder("hostsim_wav_");
+  const std::string path = Utf8(folder.Escrever("in.wav", c.bytes));
   hostsim::AudioWav wav;
   std::string error;
-  ASSERT_TRUE(hostsim::ReadWav(Utf8(folder.Escrever("in.wav", c.bytes)), wav, error)) << error;
+  ASSERT_TRUE(hostsim::ReadWav(path, wav, error)) << error;
   EXPECT_EQ(wav.sampleRate, 8000);
   EXPECT_EQ(wav.channels, c.channels);
   EXPECT_EQ(wav.samples, c.samples);
+
+  // The file source: the same samples, the warning, and the loudest sample served.
+  std::unique_ptr<hostsim::WavFile> file = hostsim::WavFile::Open(path, error);
+  ASSERT_NE(file, nullptr) << error;
+  EXPECT_EQ(file->Warning(), c.warning);
+  std::vector<double> served(c.samples.size());
+  ASSERT_TRUE(file->Read(0, file->Frames(), served.data()));
+  float loudest = 0.0f;
+  for (std::size_t i = 0; i < served.size(); ++i) {
+    EXPECT_EQ(static_cast<float>(served[i]), c.samples[i]) << "sample " << i;
+    loudest = std::max(loudest, std::abs(c.samples[i]));
+  }
+  EXPECT_EQ(static_cast<float>(file->Peak()), loudest);
+  EXPECT_FALSE(file->ReadFailed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  {0.5f, -1.0f}},
         ReadCase{"float 32-bit",
-                 Riff(Fmt(3, 1, 8000, 32) + Chunk("data", Float32({0.25f, -0.75f}))),
+                 Riff(Fmt(3, 1, 8000, 32) + Chunk("data", Floats<float>({0.25f, -0.75f}))),
                  1,
                  {0.25f, -0.75f}},
         ReadCase{"extensible pcm 16-bit",
@@ -135,7 +177,34 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"data cut short keeps whole frames",
                  Riff(Fmt(1, 1, 8000, 16) + CutChunk("data", 8, Pcm16({16384, -16384}) + "x")),
                  1,
-                 {0.5f, -0.5f}}),
+                 {0.5f, -0.5f},
+                 "the data chunk declares 8 bytes but the file holds 5 after its header; "
+                 "reading those"},
+        ReadCase{"pcm 8-bit is unsigned",
+                 Riff(Fmt(1, 1, 8000, 8) + Chunk("data", Pcm8({128, 192, 0, 255}))),
+                 1,
+                 {0.0f, 0.5f, -1.0f, 127.0f / 128.0f}},
+        ReadCase{"float 64-bit",
+                 Riff(Fmt(3, 2, 8000, 64) +
+                      Chunk("data", Floats<double>({0.25, -0.75, 1.5, 0.1}))),
+                 2,
+                 {0.25f, -0.75f, 1.5f, 0.1f}},
+        ReadCase{"extensible float 32-bit",
+                 Riff(FmtExtensible(3, 1, 8000, 32) + Chunk("data", Floats<float>({-0.5f}))),
+                 1,
+                 {-0.5f}},
+        ReadCase{"rf64 with its sizes in ds64",
+                 Large("RF64", Fmt(1, 1, 8000, 16), Pcm16({16384, -8192})),
+                 1,
+                 {0.5f, -0.25f}},
+        ReadCase{"bw64 with a chunk sized in the ds64 table",
+                 Large("BW64", Fmt(1, 1, 8000, 24), Pcm24({0x400000}), "axml<adm/>"),
+                 1,
+                 {0.5f}},
+        ReadCase{"empty data chunk with a chunk after it",
+                 Riff(Fmt(1, 1, 8000, 16) + Chunk("data", "") + Chunk("LIST", "abcd")),
+                 1,
+                 {}}),
     PeloNome());
 
 // --- refusals ----------------------------------------------------------------
@@ -186,9 +255,36 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"data before format", Made::File, Riff(kData + kFmt16),
                     "data chunk before the format chunk"},
         RefusalCase{"adpcm", Made::File, Riff(Fmt(2, 1, 8000, 4) + kData),
-                    "unsupported encoding (format tag 2); only PCM and 32-bit float are read"},
-        RefusalCase{"8-bit pcm", Made::File, Riff(Fmt(1, 1, 8000, 8) + kData),
-                    "unsupported sample size of 8 bits for PCM data"},
+                    "unsupported encoding: Microsoft ADPCM (format tag 2); only PCM and float "
+                    "are read"},
+        RefusalCase{"an encoding without a name here", Made::File,
+                    Riff(Fmt(0x1234, 1, 8000, 16) + kData),
+                    "unsupported encoding: format tag 4660; only PCM and float are read"},
+        RefusalCase{"extensible with a non-pcm guid that starts like pcm", Made::File,
+                    Riff(FmtExtensible(1, 1, 8000, 16,
+                                       std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00"
+                                                   "\xAA\x00\x38\x9B\x72", 14)) +
+                         kData),
+                    "unsupported encoding: extensible sub-format "
+                    "{00000001-0000-0010-8000-00AA00389B72}; only PCM and float are read"},
+        RefusalCase{"extensible mu-law", Made::File,
+                    Riff(FmtExtensible(7, 1, 8000, 8) + kData),
+                    "unsupported encoding: mu-law (format tag 7); only PCM and float are read"},
+        RefusalCase{"12-bit pcm", Made::File, Riff(Fmt(1, 1, 8000, 12) + kData),
+                    "unsupported sample size of 12 bits for PCM data"},
+        RefusalCase{"16-bit float", Made::File, Riff(Fmt(3, 1, 8000, 16) + kData),
+                    "unsupported sample size of 16 bits for float data"},
+        RefusalCase{"rf64 without ds64", Made::File,
+                    "RF64" + U32(0xFFFFFFFF) + "WAVE" + kFmt16 + kData,
+                    "RF64 file without a readable ds64 chunk"},
+        RefusalCase{"rf64 chunk missing from the ds64 table", Made::File,
+                    "RF64" + U32(0xFFFFFFFF) + "WAVE" +
+                        Chunk("ds64", U64(0) + U64(4) + U64(0) + U32(0)) + kFmt16 + "JUNK" +
+                        U32(0xFFFFFFFF) + "ab" + kData,
+                    "chunk 'JUNK' leaves its size to the ds64 chunk, which does not give it"},
+        RefusalCase{"data declares 0 bytes with audio after it", Made::File,
+                    Riff(kFmt16 + CutChunk("data", 0, Pcm16({1, 2, 3, 4, 5}))),
+                    "the data chunk declares 0 bytes, but 10 bytes follow it"},
         RefusalCase{"format chunk too short", Made::File,
                     Riff(Chunk("fmt ", std::string(14, '\0')) + kData),
                     "format chunk too short (14 bytes)"},
@@ -282,6 +378,48 @@ TEST_F(FileSourceTest, ReadsWhatTheSameSamplesInMemoryRead) {
   }
 }
 
+// Rate 1 at the source's own rate and channels takes the contiguous path; it
+// must give the frame-by-frame path's bytes wherever the block falls against
+// the item's and the source's edges (the source holds 150 s at 1000 Hz).
+TEST_F(FileSourceTest, ContiguousReadsGiveTheFrameByFrameBytes) {
+  std::string error;
+  std::unique_ptr<hostsim::WavFile> file =
+      hostsim::WavFile::Open(Utf8(folder_.Escrever("ramp.wav", Ramp())), error);
+  ASSERT_NE(file, nullptr) << error;
+  PCM_source* source = host.MakeSource(std::move(file));
+
+  struct Span {
+    const char* name;
+    double startOffset, itemLength, readAt;
+    int frames;
+  };
+  const Span spans[] = {{"offset 0 from the item's start, past two windows", 0.0, 150.0, 0.0,
+                         40000},
+                        {"fractional start offset", 0.0004, 150.0, 12.0, 20000},
+                        {"fractional read position", 3.0, 100.0, 10.0005, 20000},
+                        {"a frame's width short of the next frame", 0.0009999, 150.0, 1.0, 3000},
+                        {"starts exactly at the item's end", 10.0, 60.0, 60.0, 5000},
+                        {"starts exactly at the source's end", 50.0, 120.0, 100.0, 5000},
+                        {"straddles the item's start", 5.0, 100.0, -2.5, 5000},
+                        {"straddles the item's end", 5.0, 100.0, 97.5, 5000},
+                        {"straddles the source's start", -1.5, 100.0, 0.0, 5000},
+                        {"straddles the source's end", 20.0, 150.0, 128.0, 5000},
+                        {"straddles both ends", 149.0, 1.5, -0.25, 2000}};
+  for (const Span& s : spans) {
+    SCOPED_TRACE(s.name);
+    auto item = host.AddTrack().Item(0.0, s.itemLength).Take(source).StartOffset(s.startOffset);
+    int contiguous = 0, byFrame = 0;
+    const std::vector<double> a = Read(item.ActiveTake(), s.readAt, s.frames, &contiguous);
+    host.ReadFrameByFrame(true);
+    const std::vector<double> b = Read(item.ActiveTake(), s.readAt, s.frames, &byFrame);
+    host.ReadFrameByFrame(false);
+    EXPECT_EQ(contiguous, byFrame);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+    EXPECT_EQ(a, b) << "the first differing frame shows here";
+  }
+}
+
 // "Returns 0 if no audio, 1 if audio, -1 on error": a file that can no longer
 // be read is an error, not silence.
 TEST_F(FileSourceTest, FileCutShortAfterOpeningIsAReadError) {
@@ -289,6 +427,7 @@ TEST_F(FileSourceTest, FileCutShortAfterOpeningIsAReadError) {
   std::string error;
   std::unique_ptr<hostsim::WavFile> file = hostsim::WavFile::Open(Utf8(path), error);
   ASSERT_NE(file, nullptr) << error;
+  const hostsim::WavFile& opened = *file;
   auto item = host.AddTrack().Item(0.0, 150.0).Take(host.MakeSource(std::move(file)));
   std::error_code cut;
   fs::resize_file(path, 1000, cut);
@@ -296,6 +435,10 @@ TEST_F(FileSourceTest, FileCutShortAfterOpeningIsAReadError) {
   int result = 0;
   Read(item.ActiveTake(), 100.0, 100, &result);
   EXPECT_EQ(result, -1);
+  EXPECT_TRUE(opened.ReadFailed()) << "the source remembers it for whoever reports the result";
+  host.ReadFrameByFrame(true);
+  Read(item.ActiveTake(), 110.0, 100, &result);
+  EXPECT_EQ(result, -1) << "frame by frame too";
 }
 
 }  // namespace

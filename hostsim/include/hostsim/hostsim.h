@@ -367,6 +367,10 @@ class Host {
   // Reads fail: GetAudioAccessorSamples answers 0 and leaves a loud pattern in
   // the buffer, so a caller that uses it anyway is caught.
   void FailAccessorReads(bool fail);
+  // Accessors read every request frame by frame, as they do whenever a
+  // request does not map onto consecutive frames of a file, so the two ways
+  // can be compared.
+  void ReadFrameByFrame(bool always);
   // Runs `change` as a host action would: one undo step named `name`, merged
   // into an enclosing block when one is open.
   void UndoStep(const std::string& name, const std::function<void()>& change);
