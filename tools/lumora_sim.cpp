@@ -1,8 +1,11 @@
 // lumora-sim: loads the real reaper_lumora.dll into the simulated host, the way
 // the host loads it, and drives it as a user or a script would.
 //
-//   lumora-sim slice --dll PATH FILE.wav [--threshold-db X] [--bloco-ms N]
+//   lumora-sim slice --dll PATH [--nome NAME] FILE.wav [--threshold-db X] [--bloco-ms N]
 //                    [--fechar-lacunas | --sem-fechar-lacunas]
+//
+// Messages start with "lumora:", as the ./lumora command that runs this
+// program, and name files as the user typed them (--nome).
 //
 // The command line is read as UTF-16 and every name is kept as UTF-8 inside,
 // opened through UTF-16 and printed as UTF-8, so any file name works.
@@ -34,15 +37,15 @@ constexpr int kSaidaFatiadorRecusou = 4;  // the slicer itself reported a refusa
 
 void Uso() {
   std::fprintf(stderr,
-               "usage: lumora-sim slice --dll PATH FILE.wav [--threshold-db X] [--bloco-ms N]\n"
-               "                        [--fechar-lacunas | --sem-fechar-lacunas]\n");
+               "usage: lumora-sim slice --dll PATH [--nome NAME] FILE.wav [--threshold-db X]\n"
+               "                        [--bloco-ms N] [--fechar-lacunas | --sem-fechar-lacunas]\n");
 }
 
 int Fatiar(const std::vector<std::string>& args) {
   OpcoesFatiar o;
   std::string erroOpcoes;
   if (!LerOpcoesFatiar(args, o, erroOpcoes)) {
-    std::fprintf(stderr, "lumora-sim: %s\n", erroOpcoes.c_str());
+    std::fprintf(stderr, "lumora: %s\n", erroOpcoes.c_str());
     return kSaidaRecusada;
   }
 
@@ -50,11 +53,11 @@ int Fatiar(const std::vector<std::string>& args) {
   std::string erro;
   std::unique_ptr<hostsim::WavFile> wav = hostsim::WavFile::Open(o.arquivo, erro);
   if (!wav) {
-    std::fprintf(stderr, "lumora-sim: %s: %s\n", o.arquivo.c_str(), erro.c_str());
+    std::fprintf(stderr, "lumora: %s: %s\n", o.nome.c_str(), erro.c_str());
     return kSaidaRecusada;
   }
   if (wav->Frames() == 0) {
-    std::fprintf(stderr, "lumora-sim: %s: holds no audio\n", o.arquivo.c_str());
+    std::fprintf(stderr, "lumora: %s: holds no audio\n", o.nome.c_str());
     return kSaidaRecusada;
   }
 
@@ -93,11 +96,11 @@ int Fatiar(const std::vector<std::string>& args) {
   std::fflush(stdout);
   double ms = std::chrono::duration<double, std::milli>(fim - inicio).count();
   std::fprintf(stderr, "%s: %d item(s) kept, %.3f s of %.3f s removed, analysis %.1f ms%s\n",
-               o.arquivo.c_str(), pecas, duracao - mantido, duracao, ms,
+               o.nome.c_str(), pecas, duracao - mantido, duracao, ms,
                resultado ? "" : " (the slicer reported a refusal)");
 
   if (!host.Faults().empty()) {
-    std::fprintf(stderr, "lumora-sim: the module broke %zu host rule(s)\n", host.Faults().size());
+    std::fprintf(stderr, "lumora: the module broke %zu host rule(s)\n", host.Faults().size());
     return kSaidaFalta;
   }
   return resultado ? kSaidaFatiado : kSaidaFatiadorRecusou;
