@@ -73,7 +73,9 @@ slicer reports a refusal|4|the slicer reported a refusal|--dll "$(winpath "$fals
 module breaks a host rule|3|broke 1 host rule|--dll "$(winpath "$falso_falta")" "$f"
 EOF_CASES
 
-# ./lumora's conventions, all settled before any set-up or build. Columns:
+# ./lumora's conventions, all settled before any set-up or build (test and bench
+# read their help the way build does, through one function, and are left out:
+# a fault there would start a whole run from inside this one). Columns:
 # case | status | stream (out or err) | fragment | arguments...
 lumora=$(cd "$(dirname "$wine_run")/.." && pwd)/lumora
 rm -f "$work/fila" && mkfifo "$work/fila"
@@ -93,8 +95,6 @@ slice help|0|out|usage: ./lumora slice|slice -h
 help among the options|0|out|usage: ./lumora slice|slice "$f" --bloco-ms 80 --help
 panel help|0|out|usage: ./lumora panel|panel --help
 build help|0|out|usage: ./lumora build|build -h
-test help|0|out|usage: ./lumora test|test --help
-bench help|0|out|usage: ./lumora bench|bench -h
 standard input|2|err|lumora: -: reads a seekable WAV file, not a pipe|slice -
 a named pipe|2|err|lumora: fila: reads a seekable WAV file, not a pipe|slice fila
 a name like an option|2|err|lumora: -take1.wav: unknown option|slice -take1.wav
