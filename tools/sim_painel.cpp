@@ -140,6 +140,57 @@ std::vector<unsigned char> LerCliente(HWND painel, int& largura, int& altura) {
   return rgba;
 }
 
+// The gestures in the order given, then the picture; its status.
+int GesticularESalvar(const hostsim::Host& host, HWND painel, const OpcoesPainel& o) {
+  const std::size_t acoesAntes = host.Commands().size();
+  for (const Gesto& g : o.gestos) {
+    const LPARAM ponto = MAKELPARAM(g.x, g.y);
+    SendMessageA(painel, WM_MOUSEMOVE, 0, ponto);
+    UpdateWindow(painel);
+    if (g.clique) {
+      // A click on a menu button opens a popup whose modal loop waits for a
+      // choice nobody can make here; the tool dismisses it as Escape would.
+      UINT_PTR fechaMenu =
+          SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+      SendMessageA(painel, WM_LBUTTONDOWN, MK_LBUTTON, ponto);
+      SendMessageA(painel, WM_LBUTTONUP, 0, ponto);
+      KillTimer(nullptr, fechaMenu);
+    }
+    hostsim::PumpMessages(20);
+  }
+  InvalidateRect(painel, nullptr, FALSE);
+  UpdateWindow(painel);
+
+  int largura = 0, altura = 0;
+  std::vector<unsigned char> rgba = LerCliente(painel, largura, altura);
+  int status = 0;
+  if (rgba.empty() ||
+      !stbi_write_png(o.png.c_str(), largura, altura, 4, rgba.data(), largura * 4)) {
+    std::fprintf(stderr, "lumora: %s: cannot be written\n", o.nome.c_str());
+    status = 1;
+  } else {
+    std::fprintf(stderr, "%s: %dx%d", o.nome.c_str(), largura, altura);
+    const auto& acoes = host.Commands();
+    if (acoes.size() > acoesAntes) {
+      std::fprintf(stderr, ", host actions run:");
+      for (std::size_t i = acoesAntes; i < acoes.size(); ++i)
+        std::fprintf(stderr, " %d", acoes[i].id);
+    }
+    std::fprintf(stderr, "\n");
+  }
+
+  return status;
+}
+
+// The first point outside the panel's client area, which no gesture of a user
+// can reach; null when there is none.
+const Gesto* ForaDoCliente(HWND painel, const std::vector<Gesto>& gestos, RECT& cliente) {
+  GetClientRect(painel, &cliente);
+  for (const Gesto& g : gestos)
+    if (g.x < 0 || g.y < 0 || g.x >= cliente.right || g.y >= cliente.bottom) return &g;
+  return nullptr;
+}
+
 }  // namespace
 
 int ComandoPainel(int argc, char** argv) {
@@ -176,52 +227,14 @@ int ComandoPainel(int argc, char** argv) {
   }
 
   RECT cliente = {};
-  GetClientRect(painel, &cliente);
-  for (const Gesto& g : o.gestos) {
-    if (g.x < 0 || g.y < 0 || g.x >= cliente.right || g.y >= cliente.bottom) {
-      std::fprintf(stderr, "lumora: %s %s: outside the panel's %ldx%ld client area\n",
-                   g.clique ? "--click" : "--hover", g.texto.c_str(), cliente.right,
-                   cliente.bottom);
-      SendMessageA(painel, WM_CLOSE, 0, 0);
-      return kSaidaRecusada;
-    }
-  }
-
-  const std::size_t acoesAntes = host.Commands().size();
-  for (const Gesto& g : o.gestos) {
-    const LPARAM ponto = MAKELPARAM(g.x, g.y);
-    SendMessageA(painel, WM_MOUSEMOVE, 0, ponto);
-    UpdateWindow(painel);
-    if (g.clique) {
-      // A click on a menu button opens a popup whose modal loop waits for a
-      // choice nobody can make here; the tool dismisses it as Escape would.
-      UINT_PTR fechaMenu =
-          SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
-      SendMessageA(painel, WM_LBUTTONDOWN, MK_LBUTTON, ponto);
-      SendMessageA(painel, WM_LBUTTONUP, 0, ponto);
-      KillTimer(nullptr, fechaMenu);
-    }
-    hostsim::PumpMessages(20);
-  }
-  InvalidateRect(painel, nullptr, FALSE);
-  UpdateWindow(painel);
-
-  int largura = 0, altura = 0;
-  std::vector<unsigned char> rgba = LerCliente(painel, largura, altura);
   int status = 0;
-  if (rgba.empty() ||
-      !stbi_write_png(o.png.c_str(), largura, altura, 4, rgba.data(), largura * 4)) {
-    std::fprintf(stderr, "lumora: %s: cannot be written\n", o.nome.c_str());
-    status = 1;
+  if (const Gesto* fora = ForaDoCliente(painel, o.gestos, cliente)) {
+    std::fprintf(stderr, "lumora: %s %s: outside the panel's %ldx%ld client area\n",
+                 fora->clique ? "--click" : "--hover", fora->texto.c_str(), cliente.right,
+                 cliente.bottom);
+    status = kSaidaRecusada;
   } else {
-    std::fprintf(stderr, "%s: %dx%d", o.nome.c_str(), largura, altura);
-    const auto& acoes = host.Commands();
-    if (acoes.size() > acoesAntes) {
-      std::fprintf(stderr, ", host actions run:");
-      for (std::size_t i = acoesAntes; i < acoes.size(); ++i)
-        std::fprintf(stderr, " %d", acoes[i].id);
-    }
-    std::fprintf(stderr, "\n");
+    status = GesticularESalvar(host, painel, o);
   }
 
   SendMessageA(painel, WM_CLOSE, 0, 0);
