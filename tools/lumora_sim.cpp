@@ -1,8 +1,11 @@
 // lumora-sim: loads the real reaper_lumora.dll into the simulated host, the way
 // the host loads it, and drives it as a user or a script would.
 //
-//   lumora-sim slice --dll PATH FILE.wav [--threshold-db X] [--bloco-ms N]
+//   lumora-sim slice --dll PATH [--nome NAME] FILE.wav [--threshold-db X] [--bloco-ms N]
 //                    [--fechar-lacunas | --sem-fechar-lacunas]
+//
+// Messages start with "lumora:", as the ./lumora command that runs this
+// program, and name files as the user typed them (--nome).
 //
 // The command line is read as UTF-16 and every name is kept as UTF-8 inside,
 // opened through UTF-16 and printed as UTF-8, so any file name works.
@@ -35,15 +38,15 @@ constexpr int kSaidaFatiadorRecusou = 4;  // the slicer itself reported a refusa
 
 void Uso() {
   std::fprintf(stderr,
-               "usage: lumora-sim slice --dll PATH FILE.wav [--threshold-db X] [--bloco-ms N]\n"
-               "                        [--fechar-lacunas | --sem-fechar-lacunas]\n");
+               "usage: lumora-sim slice --dll PATH [--nome NAME] FILE.wav [--threshold-db X]\n"
+               "                        [--bloco-ms N] [--fechar-lacunas | --sem-fechar-lacunas]\n");
 }
 
 int Fatiar(const std::vector<std::string>& args) {
   OpcoesFatiar o;
   std::string erroOpcoes;
   if (!LerOpcoesFatiar(args, o, erroOpcoes)) {
-    std::fprintf(stderr, "lumora-sim: %s\n", erroOpcoes.c_str());
+    std::fprintf(stderr, "lumora: %s\n", erroOpcoes.c_str());
     return kSaidaRecusada;
   }
 
@@ -51,15 +54,15 @@ int Fatiar(const std::vector<std::string>& args) {
   std::string erro;
   std::unique_ptr<hostsim::WavFile> wav = hostsim::WavFile::Open(o.arquivo, erro);
   if (!wav) {
-    std::fprintf(stderr, "lumora-sim: %s: %s\n", o.arquivo.c_str(), erro.c_str());
+    std::fprintf(stderr, "lumora: %s: %s\n", o.nome.c_str(), erro.c_str());
     return kSaidaRecusada;
   }
   if (wav->Frames() == 0) {
-    std::fprintf(stderr, "lumora-sim: %s: holds no audio\n", o.arquivo.c_str());
+    std::fprintf(stderr, "lumora: %s: holds no audio\n", o.nome.c_str());
     return kSaidaRecusada;
   }
   if (!wav->Warning().empty()) {
-    std::fprintf(stderr, "lumora-sim: %s: %s\n", o.arquivo.c_str(), wav->Warning().c_str());
+    std::fprintf(stderr, "lumora: %s: %s\n", o.nome.c_str(), wav->Warning().c_str());
   }
   // The source keeps the file, and what reading it met.
   const hostsim::WavFile& lido = *wav;
@@ -80,9 +83,11 @@ int Fatiar(const std::vector<std::string>& args) {
   bool resultado = host.Call("Lumora_AutoSplit",
                              [&] { return autoSplit(o.fecharLacunas, o.blocoMs, o.thresholdDb); });
   auto fim = std::chrono::steady_clock::now();
-  // A file that shrank or failed under the slicer gave it silence: no table.
+  // A file that shrank or failed under the slicer left it nothing to cut
+  // from: the slicer passes such an item over, so a table would not be the
+  // file's result.
   if (lido.ReadFailed()) {
-    std::fprintf(stderr, "lumora-sim: %s: could not be read while slicing\n", o.arquivo.c_str());
+    std::fprintf(stderr, "lumora: %s: could not be read while slicing\n", o.nome.c_str());
     return kSaidaRecusada;
   }
 
@@ -114,17 +119,17 @@ int Fatiar(const std::vector<std::string>& args) {
   }
   std::fprintf(stderr,
                "%s: %d item(s) kept, %.3f s of %.3f s removed, peak %s, analysis %.1f ms%s\n",
-               o.arquivo.c_str(), pecas, duracao - mantido, duracao, nivel, ms,
+               o.nome.c_str(), pecas, duracao - mantido, duracao, nivel, ms,
                resultado ? "" : " (the slicer reported a refusal)");
   if (resultado && pico < std::pow(10.0, o.thresholdDb / 20.0)) {
     std::fprintf(stderr,
-                 "lumora-sim: %s: no 10 ms window reached the floor of %g dB; "
+                 "lumora: %s: no 10 ms window reached the floor of %g dB; "
                  "the file peaks at %s\n",
-                 o.arquivo.c_str(), o.thresholdDb, nivel);
+                 o.nome.c_str(), o.thresholdDb, nivel);
   }
 
   if (!host.Faults().empty()) {
-    std::fprintf(stderr, "lumora-sim: the module broke %zu host rule(s)\n", host.Faults().size());
+    std::fprintf(stderr, "lumora: the module broke %zu host rule(s)\n", host.Faults().size());
     return kSaidaFalta;
   }
   return resultado ? kSaidaFatiado : kSaidaFatiadorRecusou;

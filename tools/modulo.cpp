@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "hostsim/files.h"
+#include "opcoes_fatiar.h"
 
 HMODULE CarregarModulo(hostsim::Host& host, const std::string& dll) {
   HMODULE modulo = LoadLibraryW(hostsim::Wide(dll).c_str());
   if (!modulo) {
-    std::fprintf(stderr, "lumora-sim: %s: cannot be loaded (error %lu)\n", dll.c_str(),
+    std::fprintf(stderr, "lumora: %s: cannot be loaded (error %lu)\n", ParaMostrar(dll).c_str(),
                  GetLastError());
     return nullptr;
   }
@@ -15,12 +16,12 @@ HMODULE CarregarModulo(hostsim::Host& host, const std::string& dll) {
   auto entrada = reinterpret_cast<Entrada>(
       reinterpret_cast<void*>(GetProcAddress(modulo, "ReaperPluginEntry")));
   if (!entrada) {
-    std::fprintf(stderr, "lumora-sim: %s: no ReaperPluginEntry export\n", dll.c_str());
+    std::fprintf(stderr, "lumora: %s: no ReaperPluginEntry export\n", ParaMostrar(dll).c_str());
     return nullptr;
   }
   int ok = host.Call("ReaperPluginEntry", [&] { return entrada(modulo, host.Record()); });
   if (!ok) {
-    std::fprintf(stderr, "lumora-sim: %s: the module refused to load\n", dll.c_str());
+    std::fprintf(stderr, "lumora: %s: the module refused to load\n", ParaMostrar(dll).c_str());
     return nullptr;
   }
   return modulo;
@@ -30,7 +31,7 @@ HMODULE CarregarModulo(hostsim::Host& host, const std::string& dll) {
 void* FuncaoDoModulo(const hostsim::Host& host, const char* nome) {
   const hostsim::Registration* api = host.Registered(std::string("API_") + nome);
   if (!api || !api->value) {
-    std::fprintf(stderr, "lumora-sim: the module did not register %s\n", nome);
+    std::fprintf(stderr, "lumora: the module did not register %s\n", nome);
     return nullptr;
   }
   return api->value;

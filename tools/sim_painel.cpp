@@ -1,9 +1,10 @@
-// lumora-sim panel --dll PATH --png FILE [--hover X,Y] [--click X,Y]
+// lumora-sim panel --dll PATH --png FILE [--nome NAME] [--hover X,Y] [--click X,Y]
 //
 // Opens the panel of the real DLL inside the simulated host, as the host's
 // Lumora_AbrirPainel call does, moves the mouse or clicks in the order given
 // (client coordinates), and saves the panel's client area as a PNG read back
-// from the window.
+// from the window. A point outside the client area, or a picture in a folder
+// that does not exist, is refused with status 2 before any gesture is made.
 #include "sim_painel.h"
 
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include "hostsim/files.h"
 #include "hostsim/hostsim.h"
 #include "modulo.h"
+#include "opcoes_fatiar.h"
 #include "pasta_temporaria.h"
 
 namespace {
@@ -24,45 +26,64 @@ namespace {
 constexpr int kSaidaRecusada = 2;
 constexpr int kSaidaFalta = 3;
 
-int Uso() {
-  std::fprintf(stderr,
-               "usage: lumora-sim panel --dll PATH --png FILE [--hover X,Y] [--click X,Y]\n");
-  return kSaidaRecusada;
-}
-
 struct Gesto {
   bool clique;
   int x, y;
+  std::string texto;  // as given, for messages
 };
 
 struct OpcoesPainel {
   std::string dll;
   std::string png;
+  std::string nome;  // how messages name the picture: as the user typed it
   std::vector<Gesto> gestos;
 };
 
-bool LerPonto(const char* texto, Gesto& g) {
+// Two whole numbers separated by a comma, nothing else.
+bool LerPonto(const std::string& texto, Gesto& g) {
   char resto = 0;
-  return std::sscanf(texto, "%d,%d%c", &g.x, &g.y, &resto) == 2;
+  return std::sscanf(texto.c_str(), "%d,%d%c", &g.x, &g.y, &resto) == 2;
 }
 
-bool LerOpcoes(int argc, char** argv, OpcoesPainel& o) {
+// The folder a Windows path names its file in: "." for a bare name.
+std::string PastaDe(const std::string& caminho) {
+  const std::size_t barra = caminho.find_last_of("\\/");
+  if (barra == std::string::npos) return ".";
+  const bool raiz = barra == 0 || (barra == 2 && caminho[1] == ':');
+  return caminho.substr(0, raiz ? barra + 1 : barra);
+}
+
+bool EPasta(const std::string& caminho) {
+  const DWORD atributos = GetFileAttributesW(hostsim::Wide(caminho).c_str());
+  return atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Empty when the options are read; otherwise what is wrong, naming the option.
+std::string LerOpcoes(int argc, char** argv, OpcoesPainel& o) {
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
-    if (i + 1 >= argc) return false;
+    const bool conhecida =
+        a == "--dll" || a == "--png" || a == "--nome" || a == "--hover" || a == "--click";
+    if (!conhecida) return a + ": unknown option";
+    if (i + 1 >= argc) return a + ": needs a value";
+    const std::string valor = argv[++i];
     if (a == "--dll") {
-      o.dll = argv[++i];
+      o.dll = valor;
     } else if (a == "--png") {
-      o.png = argv[++i];
-    } else if (a == "--hover" || a == "--click") {
-      Gesto g{a == "--click", 0, 0};
-      if (!LerPonto(argv[++i], g)) return false;
-      o.gestos.push_back(g);
+      o.png = valor;
+    } else if (a == "--nome") {
+      o.nome = valor;
     } else {
-      return false;
+      Gesto g{a == "--click", 0, 0, valor};
+      if (!LerPonto(valor, g))
+        return a + " " + (valor.empty() ? "''" : valor) + ": not a point X,Y in pixels";
+      o.gestos.push_back(g);
     }
   }
-  return !o.dll.empty() && !o.png.empty();
+  if (o.png.empty()) return "--png: the picture to write is not given";
+  if (o.dll.empty()) return "--dll: the module to load is not given";
+  if (o.nome.empty()) o.nome = ParaMostrar(o.png);
+  return "";
 }
 
 // The panel this process opened; another program's panel may share the desktop.
@@ -119,30 +140,8 @@ std::vector<unsigned char> LerCliente(HWND painel, int& largura, int& altura) {
   return rgba;
 }
 
-}  // namespace
-
-int ComandoPainel(int argc, char** argv) {
-  OpcoesPainel o;
-  if (!LerOpcoes(argc, argv, o)) return Uso();
-
-  // A folder of its own, without a position file, so the panel opens where a
-  // first opening puts it.
-  const std::string pasta = PastaTemporaria("lumora-sim-painel");
-  const std::string posicao = pasta + "\\lumora_janela.ini";
-  hostsim::RemoveFile(posicao);
-
-  hostsim::Host host;
-  host.SetResourcePath(pasta);
-  if (!CarregarModulo(host, o.dll)) return 1;
-  void* abrirPainel = FuncaoDoModulo(host, "Lumora_AbrirPainel");
-  if (!abrirPainel) return 1;
-  host.Call("Lumora_AbrirPainel", reinterpret_cast<void (*)()>(abrirPainel));
-  HWND painel = PainelDestaThread();
-  if (!painel) {
-    std::fprintf(stderr, "lumora-sim: the panel window did not open\n");
-    return 1;
-  }
-
+// The gestures in the order given, then the picture; its status.
+int GesticularESalvar(const hostsim::Host& host, HWND painel, const OpcoesPainel& o) {
   const std::size_t acoesAntes = host.Commands().size();
   for (const Gesto& g : o.gestos) {
     const LPARAM ponto = MAKELPARAM(g.x, g.y);
@@ -167,10 +166,10 @@ int ComandoPainel(int argc, char** argv) {
   int status = 0;
   if (rgba.empty() ||
       !stbi_write_png(o.png.c_str(), largura, altura, 4, rgba.data(), largura * 4)) {
-    std::fprintf(stderr, "lumora-sim: %s: cannot be written\n", o.png.c_str());
+    std::fprintf(stderr, "lumora: %s: cannot be written\n", o.nome.c_str());
     status = 1;
   } else {
-    std::fprintf(stderr, "%s: %dx%d", o.png.c_str(), largura, altura);
+    std::fprintf(stderr, "%s: %dx%d", o.nome.c_str(), largura, altura);
     const auto& acoes = host.Commands();
     if (acoes.size() > acoesAntes) {
       std::fprintf(stderr, ", host actions run:");
@@ -180,12 +179,70 @@ int ComandoPainel(int argc, char** argv) {
     std::fprintf(stderr, "\n");
   }
 
+  return status;
+}
+
+// The first point outside the panel's client area, which no gesture of a user
+// can reach; null when there is none.
+const Gesto* ForaDoCliente(HWND painel, const std::vector<Gesto>& gestos, RECT& cliente) {
+  GetClientRect(painel, &cliente);
+  for (const Gesto& g : gestos)
+    if (g.x < 0 || g.y < 0 || g.x >= cliente.right || g.y >= cliente.bottom) return &g;
+  return nullptr;
+}
+
+}  // namespace
+
+int ComandoPainel(int argc, char** argv) {
+  OpcoesPainel o;
+  const std::string erroOpcoes = LerOpcoes(argc, argv, o);
+  if (!erroOpcoes.empty()) {
+    std::fprintf(stderr, "lumora: %s\n", erroOpcoes.c_str());
+    return kSaidaRecusada;
+  }
+  // A picture nobody can write is refused before the panel opens, not found
+  // out after the work.
+  if (const std::string pasta = PastaDe(o.png); !EPasta(pasta)) {
+    std::fprintf(stderr, "lumora: %s: the folder %s does not exist\n", o.nome.c_str(),
+                 ParaMostrar(pasta).c_str());
+    return kSaidaRecusada;
+  }
+
+  // A folder of its own, without a position file, so the panel opens where a
+  // first opening puts it.
+  const std::string pasta = PastaTemporaria("lumora-sim-painel");
+  const std::string posicao = pasta + "\\lumora_janela.ini";
+  hostsim::RemoveFile(posicao);
+
+  hostsim::Host host;
+  host.SetResourcePath(pasta);
+  if (!CarregarModulo(host, o.dll)) return 1;
+  void* abrirPainel = FuncaoDoModulo(host, "Lumora_AbrirPainel");
+  if (!abrirPainel) return 1;
+  host.Call("Lumora_AbrirPainel", reinterpret_cast<void (*)()>(abrirPainel));
+  HWND painel = PainelDestaThread();
+  if (!painel) {
+    std::fprintf(stderr, "lumora: the panel window did not open\n");
+    return 1;
+  }
+
+  RECT cliente = {};
+  int status = 0;
+  if (const Gesto* fora = ForaDoCliente(painel, o.gestos, cliente)) {
+    std::fprintf(stderr, "lumora: %s %s: outside the panel's %ldx%ld client area\n",
+                 fora->clique ? "--click" : "--hover", fora->texto.c_str(), cliente.right,
+                 cliente.bottom);
+    status = kSaidaRecusada;
+  } else {
+    status = GesticularESalvar(host, painel, o);
+  }
+
   SendMessageA(painel, WM_CLOSE, 0, 0);
   hostsim::RemoveFile(posicao);
   hostsim::RemoveFile(pasta + "\\lumora_extension_log.txt");
   hostsim::RemoveFolder(pasta);
   if (status == 0 && !host.Faults().empty()) {
-    std::fprintf(stderr, "lumora-sim: the module broke %zu host rule(s)\n", host.Faults().size());
+    std::fprintf(stderr, "lumora: the module broke %zu host rule(s)\n", host.Faults().size());
     return kSaidaFalta;
   }
   return status;

@@ -26,10 +26,26 @@ LUMORA_WINE_TIMEOUT=60 "$wine_run" "$sim" panel --dll "$(winpath "$dll")" \
 status=$?
 [ $status -eq 0 ] || { echo "a click that opens a menu gave status $status"; cat "$work/err-menu.txt"; fail=1; }
 
-"$wine_run" "$sim" panel --dll "$(winpath "$dll")" --png "$(winpath "$work/x.png")" --hover 1 \
-  >/dev/null 2>&1
-status=$?
-[ $status -eq 2 ] || { echo "a bad --hover gave status $status, not 2"; fail=1; }
+# Each fault named, status 2, and no picture. Columns: case | stderr fragment | arguments...
+m=$(winpath "$dll") x=$(winpath "$work/x.png")
+while IFS='|' read -r caso trecho args; do
+  [ -n "$caso" ] || continue
+  eval "set -- $args"
+  rm -f "$work/x.png"
+  "$wine_run" "$sim" panel "$@" >/dev/null 2>"$work/err-opcao.txt"
+  status=$?
+  if [ $status -ne 2 ] || ! grep -qF -- "$trecho" "$work/err-opcao.txt" || [ -e "$work/x.png" ]; then
+    echo "$caso: status $status (wanted 2), stderr without \"$trecho\" or a picture written:"
+    cat "$work/err-opcao.txt"; fail=1
+  fi
+done <<EOF_CASES
+png without a value|--png: needs a value|--dll "$m" --png
+hover without a comma|--hover 10: not a point X,Y in pixels|--dll "$m" --png "$x" --hover 10
+hover not a number|--hover abc: not a point X,Y in pixels|--dll "$m" --png "$x" --hover abc
+click right of the client area|--click 320,10: outside the panel's 320x659 client area|--dll "$m" --png "$x" --click 320,10
+click above the client area|--click 10,-1: outside the panel's 320x659 client area|--dll "$m" --png "$x" --hover 5,5 --click 10,-1
+png in a folder that does not exist|$work/nao-existe/p.png: the folder $work/nao-existe does not exist|--dll "$m" --png "$(winpath "$work/nao-existe/p.png")"
+EOF_CASES
 
 [ $fail -eq 0 ] && echo "lumora-sim saves the panel"
 exit $fail

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job end to end: lumora-sim loads the real DLL under Wine and slices
 # the shipped speech recording; file names in any script work; every exit
-# status means one thing.
+# status means one thing. Then ./lumora itself: its conventions, and file
+# names that Windows cannot hold.
 set -u
 wine_run=$1 sim=$2 dll=$3 fala=$4 work=$5 falso_recusa=$6 falso_falta=$7
 winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
@@ -30,18 +31,18 @@ status=$?
 grep -q 'adpcm.wav: unsupported encoding' "$work/err2.txt" || { echo "refusal does not name file and reason:"; cat "$work/err2.txt"; fail=1; }
 
 # Names outside the ANSI code page, given relative (as typed) and absolute, are
-# opened and printed back in UTF-8.
+# opened and printed back in UTF-8, an absolute one in its Unix form.
 for nome in "音声 テスト.wav" "gravação – ação.wav"; do
   cp "$fala" "$work/$nome"
   for como in relative absolute; do
-    arg=$nome
-    [ $como = absolute ] && arg=$(winpath "$work/$nome")
+    arg=$nome mostrado=$nome
+    [ $como = absolute ] && arg=$(winpath "$work/$nome") mostrado=$work/$nome
     (cd "$work" && "$wine_run" "$sim" slice --dll "$(winpath "$dll")" "$arg") >"$work/out3.txt" 2>"$work/err3.txt"
     status=$?
     if [ $status -ne 0 ] || [ "$(tail -n +2 "$work/out3.txt" | grep -c .)" -ne "$pieces" ]; then
       echo "$nome ($como) gave status $status and not the same pieces:"; cat "$work/err3.txt"; fail=1
     fi
-    grep -qF "$arg: " "$work/err3.txt" || { echo "$nome ($como) is not named in UTF-8:"; cat "$work/err3.txt"; fail=1; }
+    grep -qF "$mostrado: " "$work/err3.txt" || { echo "$nome ($como) is not named in UTF-8:"; cat "$work/err3.txt"; fail=1; }
   done
 done
 
@@ -57,28 +58,83 @@ wav_de '\x00\x10\x00\x00' >"$work/cortado.wav"
 wav_de '\x00\x00\x00\x00' >"$work/sem-tamanho.wav"
 
 # Exit statuses: one meaning each. Columns: case | status | stderr fragment | arguments...
+# Run in the work folder, where "-take1.wav" is.
 m=$(winpath "$dll") f=$(winpath "$fala")
+cp "$fala" "$work/-take1.wav"
 while IFS='|' read -r caso esperado trecho args; do
   [ -n "$caso" ] || continue
   eval "set -- $args"
-  "$wine_run" "$sim" slice "$@" >/dev/null 2>"$work/err4.txt"
+  (cd "$work" && "$wine_run" "$sim" slice "$@") >/dev/null 2>"$work/err4.txt"
   status=$?
   if [ $status -ne "$esperado" ] || ! grep -qF -- "$trecho" "$work/err4.txt"; then
     echo "$caso: status $status (wanted $esperado), stderr without \"$trecho\":"; cat "$work/err4.txt"; fail=1
   fi
 done <<EOF_CASES
+floor after an equals sign|0|item(s) kept|--dll "$m" "$f" --threshold-db=-30
+floor too small for a double|0|item(s) kept|--dll "$m" "$f" --threshold-db 1e-400
+file named like an option, after --|0|-take1.wav: |--dll "$m" --bloco-ms 80 -- -take1.wav
+file named as the user typed it|0|minha fala.wav: |--dll "$m" --nome "minha fala.wav" "$f"
 block with a fraction|2|--bloco-ms 5.5: not a whole number|--dll "$m" "$f" --bloco-ms 5.5
 block beyond an int|2|--bloco-ms 4294967296: outside what an int holds|--dll "$m" "$f" --bloco-ms 4294967296
 floor not a number|2|--threshold-db nan: not a finite number|--dll "$m" "$f" --threshold-db nan
 unknown option|2|--silencio: unknown option|--dll "$m" "$f" --silencio
 missing file|2|nao-existe.wav: cannot be opened|--dll "$m" nao-existe.wav
-module that cannot load|1|cannot be loaded|--dll "$(winpath "$work/nao-existe.dll")" "$f"
+module that cannot load|1|lumora: $work/nao-existe.dll: cannot be loaded|--dll "$(winpath "$work/nao-existe.dll")" "$f"
 slicer reports a refusal|4|the slicer reported a refusal|--dll "$(winpath "$falso_recusa")" "$f"
 module breaks a host rule|3|broke 1 host rule|--dll "$(winpath "$falso_falta")" "$f"
 nothing reaches the floor|0|no 10 ms window reached the floor of -37 dB; the file peaks at -42.1 dBFS|--dll "$m" "$(winpath "$work/quieto.wav")"
 data chunk longer than the file|0|the data chunk declares 4096 bytes but the file holds 1600|--dll "$m" "$(winpath "$work/cortado.wav")"
 data chunk declaring 0 bytes|2|the data chunk declares 0 bytes, but 1600 bytes follow it|--dll "$m" "$(winpath "$work/sem-tamanho.wav")"
 EOF_CASES
+
+# ./lumora's conventions, all settled before any set-up or build (test and bench
+# read their help the way build does, through one function, and are left out:
+# a fault there would start a whole run from inside this one). Columns:
+# case | status | stream (out or err) | fragment | arguments...
+lumora=$(cd "$(dirname "$wine_run")/.." && pwd)/lumora
+rm -f "$work/fila" && mkfifo "$work/fila"
+while IFS='|' read -r caso esperado fluxo trecho args; do
+  [ -n "$caso" ] || continue
+  eval "set -- $args"
+  (cd "$work" && "$lumora" "$@") >"$work/out5.txt" 2>"$work/err5.txt" </dev/null
+  status=$?
+  if [ $status -ne "$esperado" ] || ! grep -qF -- "$trecho" "$work/$fluxo"5.txt; then
+    echo "./lumora $caso: status $status (wanted $esperado), std$fluxo without \"$trecho\":"
+    cat "$work/out5.txt" "$work/err5.txt"; fail=1
+  fi
+done <<EOF_CASES
+help|0|out|usage: ./lumora COMMAND|--help
+no command|2|err|usage: ./lumora COMMAND|
+slice help|0|out|usage: ./lumora slice|slice -h
+help among the options|0|out|usage: ./lumora slice|slice "$f" --bloco-ms 80 --help
+panel help|0|out|usage: ./lumora panel|panel --help
+build help|0|out|usage: ./lumora build|build -h
+standard input|2|err|lumora: -: reads a seekable WAV file, not a pipe|slice -
+a named pipe|2|err|lumora: fila: reads a seekable WAV file, not a pipe|slice fila
+a name like an option|2|err|lumora: -take1.wav: unknown option|slice -take1.wav
+no such file|2|err|lumora: nao-existe.wav: no such file|slice nao-existe.wav
+png without a value|2|err|lumora: --png: needs a value|panel --png
+png in a folder that does not exist|2|err|lumora: nao-existe/p.png: the folder nao-existe does not exist|panel --png nao-existe/p.png
+EOF_CASES
+
+# Names Windows cannot hold are ordinary on Linux: each is sliced like the
+# original and named as typed, never in Wine's Z: form. This part runs the
+# whole command, so only where ./lumora's own build is the one under test.
+if [ "$(cd "$(dirname "$sim")/.." && pwd -P)" = "$(cd "$(dirname "$lumora")/build/win64" 2>/dev/null && pwd -P)" ]; then
+  mkdir -p "$work/nomes/pasta?"
+  for nome in nul.wav CON.wav 'a"b*c?<d>|e\f.wav' $'controle\001.wav' 'ponto.' 'espaco ' -take1.wav 'pasta?/f.wav'; do
+    cp "$fala" "$work/nomes/$nome"
+    (cd "$work/nomes" && "$lumora" slice -- "$nome") >"$work/out6.txt" 2>"$work/err6.txt"
+    status=$?
+    if [ $status -ne 0 ] || [ "$(tail -n +2 "$work/out6.txt" | grep -c .)" -ne "$pieces" ] ||
+      ! grep -qF -- "$nome: " "$work/err6.txt" || grep -q 'Z:' "$work/err6.txt"; then
+      echo "./lumora slice -- $(printf %q "$nome"): status $status, or not the same pieces, or not named as typed:"
+      cat "$work/err6.txt"; fail=1
+    fi
+  done
+else
+  echo "(names Windows cannot hold: skipped, ./lumora builds elsewhere)"
+fi
 
 [ $fail -eq 0 ] && echo "lumora-sim slices the speech example"
 exit $fail

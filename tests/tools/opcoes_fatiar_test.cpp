@@ -50,6 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAceito{"NegativeFloor", {"--threshold-db", "-42.5"}, -42.5, 55, true},
         CasoAceito{"FloorWithPlusSign", {"--threshold-db", "+3"}, 3.0, 55, true},
         CasoAceito{"FloorInExponentForm", {"--threshold-db", "-4e1"}, -40.0, 55, true},
+        CasoAceito{"FloorWithEqualsSign", {"--threshold-db=-30"}, -30.0, 55, true},
+        CasoAceito{"BlockWithEqualsSign", {"--bloco-ms=80"}, -37.0, 80, true},
+        // Too small for a double: rounds to zero like any other decimal
+        // rounds to its nearest double.
+        CasoAceito{"FloorBelowSmallestDouble", {"--threshold-db", "1e-400"}, 0.0, 55, true},
+        CasoAceito{"FloorLongFractionBelowDouble",
+                   {"--threshold-db", "-0.000000000001e-320"}, 0.0, 55, true},
+        CasoAceito{"FloorSubnormalKept", {"--threshold-db", "1e-310"}, 1e-310, 55, true},
+        CasoAceito{"BlockBelowSmallestDouble", {"--bloco-ms", "1e-400"}, -37.0, 0, true},
         CasoAceito{"Block", {"--bloco-ms", "80"}, -37.0, 80, true},
         CasoAceito{"BlockWrittenWithDecimals", {"--bloco-ms", "80.0"}, -37.0, 80, true},
         // Zero and below are the slicer's to interpret (it uses its default).
@@ -105,6 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "--threshold-db -infinity: not a finite number"},
         CasoRecusado{"FloorBeyondDouble", Mais({"--threshold-db", "-1e999"}),
                      "--threshold-db -1e999: outside what a double holds"},
+        CasoRecusado{"FloorBeyondDoubleWithDigitsFirst",
+                     Mais({"--threshold-db", "123456789e301"}),
+                     "--threshold-db 123456789e301: outside what a double holds"},
+        CasoRecusado{"FloorBeyondDoubleAfterLeadingZeros",
+                     Mais({"--threshold-db=0.001e312"}),
+                     "--threshold-db 0.001e312: outside what a double holds"},
+        CasoRecusado{"FloorEqualsSignEmpty", Mais({"--threshold-db="}),
+                     "--threshold-db '': not a number"},
+        CasoRecusado{"GapOptionWithValue", Mais({"--fechar-lacunas=sim"}),
+                     "--fechar-lacunas: takes no value"},
+        CasoRecusado{"UnknownOptionWithValue", Mais({"--piso=-40"}), "--piso: unknown option"},
         CasoRecusado{"FloorWithComma", Mais({"--threshold-db", "-37,5"}),
                      "--threshold-db -37,5: not a number"},
         CasoRecusado{"FloorLeadingBlank", Mais({"--threshold-db", " -37"}),
@@ -115,6 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRecusado{"UnknownOption", Mais({"--piso", "-40"}), "--piso: unknown option"},
         CasoRecusado{"SecondFile", Mais({"outra.wav"}),
                      "outra.wav: one file at a time (already given: fala.wav)"},
+        CasoRecusado{"SecondFileAfterDoubleDash", Mais({"--", "--bloco-ms"}),
+                     "--bloco-ms: one file at a time (already given: fala.wav)"},
+        CasoRecusado{"SecondFileNamedAsTyped",
+                     {"--dll", "m.dll", "--nome", "minha fala.wav", "Z:\\tmp\\l\\a.wav", "b.wav"},
+                     "b.wav: one file at a time (already given: minha fala.wav)"},
         CasoRecusado{"EmptyFileName", {"--dll", "m.dll", ""}, "'': not a file name"},
         CasoRecusado{"NoFile", {"--dll", "m.dll"}, "no WAV file given"},
         CasoRecusado{"NoModule", {"fala.wav"}, "--dll: the module to load is not given"}),
@@ -127,6 +152,34 @@ TEST(OpcoesFatiarTest, FileNamesPassThroughByteForByte) {
     std::string erro;
     ASSERT_TRUE(LerOpcoesFatiar({"--dll", "m.dll", nome}, o, erro)) << erro;
     EXPECT_EQ(o.arquivo, nome);
+  }
+}
+
+TEST(OpcoesFatiarTest, DoubleDashEndsTheOptions) {
+  OpcoesFatiar o;
+  std::string erro;
+  ASSERT_TRUE(LerOpcoesFatiar({"--dll", "m.dll", "--bloco-ms", "80", "--", "-take1.wav"}, o, erro))
+      << erro;
+  EXPECT_EQ(o.arquivo, "-take1.wav");
+  EXPECT_EQ(o.blocoMs, 80);
+}
+
+TEST(OpcoesFatiarTest, MessagesNameTheFileAsTypedNeverInWineForm) {
+  struct {
+    std::vector<std::string> args;
+    const char* nome;
+  } casos[] = {
+      {{"--dll", "m.dll", "gravacao.wav"}, "gravacao.wav"},
+      {{"--dll", "m.dll", "Z:\\home\\ana\\gravacao.wav"}, "/home/ana/gravacao.wav"},
+      {{"--dll", "m.dll", "C:\\gravacao.wav"}, "C:\\gravacao.wav"},
+      // ./lumora opens an awkward name through a link and hands the typed one on.
+      {{"--dll", "m.dll", "--nome", "a?b.wav", "Z:\\tmp\\lumora.x\\entrada.wav"}, "a?b.wav"},
+  };
+  for (const auto& c : casos) {
+    OpcoesFatiar o;
+    std::string erro;
+    ASSERT_TRUE(LerOpcoesFatiar(c.args, o, erro)) << erro;
+    EXPECT_EQ(o.nome, c.nome);
   }
 }
 
