@@ -5,7 +5,7 @@
 #include "panel/botoes_principal.h"
 
 #include "commands/comandos.h"
-#include "panel/pagina_principal.h"
+#include "panel/moldura.h"
 #include "panel/tela_fatiador.h"
 
 bool RippleAtivo = true;

@@ -1,8 +1,10 @@
-// The main page's buttons: the ripple-mode flag, the region actions, the colour
-// palette and the small actions that the buttons hand to the grid.
+// The main page's buttons: their rows, the ripple-mode flag, the region
+// actions, the colour palette and the small actions that the buttons hand to
+// the grid.
 #pragma once
 
 #include "panel/estado_painel.h"
+#include "panel/grade.h"
 
 // While true, "[< TRIM", "TRIM >]" and "DEL" ripple; while false they run the
 // plain cuts and the host's own delete. In memory only, true at load.
@@ -27,3 +29,6 @@ void ColaOuMoveClipDir();
 // The selected items 20 ms earlier (later).
 void MvClipEsq();
 void MvClipDir();
+
+// The page's rows, top to bottom; `y` is the running y below the status line.
+void DeclararBotoesPaginaPrincipal(ContextoCelula& contexto, int y);

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "commands/comandos.h"
-#include "panel/pagina_principal.h"
+#include "panel/moldura.h"
 
 namespace {
 

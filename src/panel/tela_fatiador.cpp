@@ -6,7 +6,7 @@
 
 #include "commands/comandos.h"
 #include "core/api_host.h"
-#include "panel/pagina_principal.h"
+#include "panel/moldura.h"
 #include "slicer/bounce_entrada.h"
 #include "slicer/fatiador.h"
 #include "slicer/preview.h"

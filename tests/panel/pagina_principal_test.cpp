@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/grade.h"
 #include "panel/painel_fixture.h"
 #include "support/casos.h"
 

@@ -11,6 +11,7 @@
 
 #include "panel/bombear.h"
 #include "panel/estado_painel.h"
+#include "panel/moldura.h"
 #include "panel/pagina_principal.h"
 #include "support/host_fixture.h"
 
