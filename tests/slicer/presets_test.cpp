@@ -160,6 +160,7 @@ struct CasoSlot {
   double piso;
   int bloco;
   bool fechar;
+  const char* nome = nullptr;  // for a line that makes no readable name of its own
 };
 void PrintTo(const CasoSlot& c, std::ostream* os) { *os << c.linha; }
 
@@ -197,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoSlot{"; comment ........................................................"
                                "..............................................................."
                                "..............................................P1=-1.00,1,true",
-                               0, 0, 0, false}),
-                         PeloTexto());
+                               0, 0, 0, false, "tail_of_a_long_line"}),
+                         PeloNome());
 
 TEST_F(PresetsTest, LastValidLineOfAKeyWinsAndInvalidLinesChangeNothing) {
   Escrever("presets_fatiador.ini",

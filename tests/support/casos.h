@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // A text as a test name may spell it: letters, digits and '_'; every other
 // character becomes one '_'.
@@ -20,14 +21,19 @@ inline std::string NomeDeTeste(std::string_view texto) {
   return nome.empty() ? "_" : nome;
 }
 
-// Names each case after its `nome` (or `name`) field.
+// Names each case after its `nome` (or `name`) field; a case whose `nome` is
+// null is named after what it prints as, so a table named by its values can
+// name the one case whose value makes no readable name.
 struct PeloNome {
   template <class Caso>
   std::string operator()(const ::testing::TestParamInfo<Caso>& info) const {
-    if constexpr (requires { info.param.nome; })
+    if constexpr (requires { info.param.nome; }) {
+      if constexpr (std::is_pointer_v<decltype(info.param.nome)>)
+        if (info.param.nome == nullptr) return NomeDeTeste(::testing::PrintToString(info.param));
       return NomeDeTeste(info.param.nome);
-    else
+    } else {
       return NomeDeTeste(info.param.name);
+    }
   }
 };
 
