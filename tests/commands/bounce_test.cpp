@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoBounce{"takeWithoutSource", -1, true, {kMono}},
                       CasoBounce{"itemWithoutTake", -2, true, {}},
                       CasoBounce{"nothingSelected", 2, false, {}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 // Three mono items on two tracks; the host glues them into one stereo item on
 // the first track. The channel test, the effects switch and the take choice
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoGlue{"MonoNone", MonoRender, 0, {kMono}},
                       CasoGlue{"MonoOne", MonoRender, 1, {kMono}},
                       CasoGlue{"MonoThree", MonoRender, 3, {kColar, kMono}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(Bounce, MonoRenderLeavesTheNewTakeActiveAndTheTrackEffectsOff) {
   ColarComo(2);
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoRecusaEnvelope{"noItem", false, "Nenhum item de midia selecionado."},
         CasoRecusaEnvelope{"noActiveTake", true, "Nenhuma take ativa."}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(Bounce, VolEnvelopeRunsTheActionOnTheFirstSelectedItemAloneInOneStep) {
   auto faixa = host.AddTrack();
@@ -390,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "$project", {2.0, 9.0}},
         CasoRender{"noTimeSelectionGivesItemSpan", false, {0.0, 0.0}, {{2.0, 9.0}}, "$project",
                    {2.0, 9.0}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(Render, AnEmptyProjectIsRefusedAndNothingRenders) {
   host.AddTrack();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/comandos_teste.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLacuna{"containedLowersTheEnd", {{0.0, 2.0}, {1.0, 0.5}, {4.0, 1.0}}, {0.0, 1.0, 1.5}},
         CasoLacuna{"touchingStays", {{0.0, 2.0}, {2.0, 1.0}, {5.0, 1.0}}, {0.0, 2.0, 3.0}},
         CasoLacuna{"severalGaps", {{1.0, 1.0}, {4.0, 0.5}, {9.0, 2.0}}, {1.0, 2.0, 2.5}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(Lacunas, FechaLacunaNeedsTwoItems) {
   for (bool um : {false, true}) {
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Junta,
                          ::testing::Values(CasoJunta{"gapClosed", 3.0, 1.995},
                                            CasoJunta{"alreadyOverlapping", 1.9, 1.9},
                                            CasoJunta{"exactlyAtTarget", 2.0 - 0.005, 2.0 - 0.005}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         PeloNome());
 
 TEST_F(Lacunas, JuntaClipCrossfadeChainsInSelectionOrderAcrossTracks) {
   host.AddTrack().Item(0.0, 1.0).Selected();

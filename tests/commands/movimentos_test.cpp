@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/comandos_teste.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, Passo,
     ::testing::Values(CasoPasso{"PassoClipEsq", PassoClipEsq, "Move Clip Esq", {-0.005, 1.0, 2.99}},
                       CasoPasso{"PassoClipDir", PassoClipDir, "Move Clip Dir", {0.015, 1.0, 3.01}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(Movimentos, APressOfTheNudgeButtonIsTwoStepsOfTenMilliseconds) {
   host.AddTrack().Item(1.0, 0.5).Selected();
@@ -283,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1.0, 1.0}}, {{20.0, 10.0}, {2.0, 1.0}}, {30.0, 31.0}},
         CasoCola{"rightWithNothingUnselectedGoesToZero", false, {{5.0, 1.0}, {8.0, 2.0}}, {}, {},
                  {0.0, 1.0}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(Movimentos, ColarClipsChainsSelectedItemsOfOtherTracksOnTheirOwnTrack) {
   auto um = host.AddTrack();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/comandos_teste.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRecusaPlay{"beyondTheLast", true, 4, "Regiao 4 nao existe. O projeto tem 3 regiao(oes)."},
         CasoRecusaPlay{"zero", true, 0, "Regiao 0 nao existe. O projeto tem 3 regiao(oes)."},
         CasoRecusaPlay{"negative", true, -2, "Regiao -2 nao existe. O projeto tem 3 regiao(oes)."}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(Regioes, SelTempoERegiaoPrefersTheTimeSelection) {
   auto faixa = host.AddTrack();
@@ -297,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCriacao{"emptyName", false, "", 3.0, 8.0, "Criar Regiao (Itens)"},
                       CasoCriacao{"nameWithCommas", true, "Intro, parte 1", 1.0, 3.0,
                                   "Criar Regiao"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(Regioes, CriarOuRenomearCancelledCreationChangesNothing) {
   host.AddTrack().Item(1.0, 1.0).Selected();
@@ -357,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, DeletarRegiao,
                                            CasoApagar{"holdsIt", 3.0, 5.0, true},
                                            CasoApagar{"justAfter", 4.001, 6.0, false},
                                            CasoApagar{"justBefore", 1.0, 3.999, false}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         PeloNome());
 
 TEST_F(Regioes, DeletarRegiaoUsesTheCursorWithoutSelectionAndTakesTheLastListed) {
   host.AddRegion(0.0, 10.0, "fora", 1);

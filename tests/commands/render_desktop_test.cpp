@@ -28,6 +28,7 @@
 #include "platform/arquivo.h"
 #include "support/desktop_redirecionado.h"
 #include "support/pasta_temporaria.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDesktop{"movedByWindows", true, true, CasoDesktop::kMovido},
         CasoDesktop{"windowsNamesNone", false, true, CasoDesktop::kPerfil},
         CasoDesktop{"noFolderAtAll", false, false, CasoDesktop::kNenhum}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 struct CasoNome {
   const char* nome;
@@ -278,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoNome{"lineBreaks", "/p/a\nb\rc.rpp", "a\\010b\\013c"},
                       CasoNome{"controlBytes", "/p/t\tu\x7f.rpp", "t\\009u\\127"},
                       CasoNome{"utf8", "C:\\P\\Gravac\xc3\xa3o.rpp", "Gravac\xc3\xa3o"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 struct CasoPasta {
   const char* nome;
@@ -322,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, PastaScript,
                          ::testing::Values(CasoPasta{"tempBeforeTmp", true, true},
                                            CasoPasta{"tmpWithoutTemp", false, true},
                                            CasoPasta{"currentFolder", false, false}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         PeloNome());
 
 struct CasoReamostragem {
   const char* nome;
@@ -350,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Reamostragem,
                                            CasoReamostragem{"eightBytes", 8, 3, 0},
                                            CasoReamostragem{"twoBytes", 2, 3, 0},
                                            CasoReamostragem{"missing", 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         PeloNome());
 
 void* SemEndereco(ReaProject*, int) { return nullptr; }
 
@@ -435,7 +436,7 @@ TEST_P(ScriptCortado, AScriptThatCannotBeWrittenWholeIsReportedAndDeleted) {
 INSTANTIATE_TEST_SUITE_P(Casos, ScriptCortado,
                          ::testing::Values(CasoCorte{"partWay", false},
                                            CasoCorte{"atTheLastFlush", true}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         PeloNome());
 #endif
 
 #if HOSTSIM_LUA
@@ -625,7 +626,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "$region", {4.0, 6.0}},
         CasoLimites{"timeSelection", false, {4.0, 6.0}, {{4.0, 6.0}}, "Show", {4.0, 6.0}},
         CasoLimites{"emptyTimeSelection", false, {3.0, 3.0}, {{2.0, 9.0}}, "Show", {2.0, 9.0}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 std::string DataDeAgora() {
   std::time_t agora = std::time(nullptr);
@@ -679,7 +680,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInjecao{"longBrackets", "/p/]] reaper.ShowMessageBox(\"x\", \"y\", 0) --[[.rpp",
                     "]] reaper.ShowMessageBox(\"x\", \"y\", 0) --[["},
         CasoInjecao{"formatAndPattern", "/p/%s %d $region%.rpp", "%s %d $region%"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(ScriptRender, TheEntryIsReplacedAndTheUsersOtherPresetsKept) {
   const std::string outroA =
@@ -815,7 +816,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, EscritaPresets,
                                            CasoEscrita{"secondTry", 1, 2, true},
                                            CasoEscrita{"thirdTry", 2, 3, true},
                                            CasoEscrita{"never", -1, 3, false}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         PeloNome());
 
 const std::string kPodcast =
     "<RENDERPRESET Podcast 44100 1 0 0 0 0 0\n  AAAA\n>\n<RENDERPRESET2 Podcast\n  BBBB\n>\n"
@@ -906,7 +907,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"presetFileHeld", "", "m", false},
                       CasoFalha{"newFileCannotTakeItsPlace", ".lumora-tmp", "m", false},
                       CasoFalha{"oldCopyThatCannotBeSetAside", ".lumora-old", "m", false, true}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 // The file takes the new content whole whether the system's rename replaces a
 // file (POSIX) or not (Windows).
@@ -1007,7 +1008,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "RENDERPRESET_OUTPUT QUENDRA_PRE2 1\n",
                     kParecido + "<RENDERPRESET QUENDRA_PREX 1 2\n  GGGG\n>\n" +
                         "RENDERPRESET_OUTPUT QUENDRA_PRE2 1\n"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 // The fields of a preset line as the host's reader takes them apart: one
 // that begins with ", ' or ` runs to the next of that character, any other
@@ -1067,7 +1068,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Meu \"Show\" ao vivo"},
         CasoCampo{"bothQuotes", "/p/It's \"x\".rpp", "`It's \"x\"`", "It's \"x\""},
         CasoCampo{"allThree", "/p/a` b'c\"d.rpp", "`a' b'c\"d`", "a' b'c\"d"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 struct CasoConclusao {
   const char* nome;
@@ -1116,7 +1117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoConclusao{"cancelled", true, false, false, false},
                       CasoConclusao{"cancelledRegions", true, false, true, false},
                       CasoConclusao{"desktopGone", false, true, false, false}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 // Where file names may hold them, the project name's control bytes would
 // write lines, even whole presets, of their own into the user's file.
@@ -1153,7 +1154,7 @@ TEST_P(SistemaScript, FindsThePresetFileOfTheSystem) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, SistemaScript,
                          ::testing::Values(CasoSistema{"mac", "Mac"}, CasoSistema{"other", "Other"}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         PeloNome());
 
 // Developer tools set HOME; the desktop is the one the module names.
 TEST_F(ScriptRender, HomeNeverNamesTheDesktop) {
@@ -1189,7 +1190,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, SemVariavel,
                          ::testing::Values(CasoSemVariavel{"noProfile", {"USERPROFILE"}},
                                            CasoSemVariavel{"noVariables",
                                                            {"HOME", "USERPROFILE", "APPDATA"}}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         PeloNome());
 
 // Rendering a time selection from an endless start to 0 and calling it done
 // would report a failure as success.

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1.99995, 0.5}, {2.0, 3.0}, {6.0, 1.0}}, 2.0, kUndoEsquerda},
         CasoTrim{"esquerdaInnerBeyondTolerance", Trim::Esquerda, 3.0, 2.9998,
                  {{2.0, 3.0}, {2.9998, 0.5}, {6.0, 1.0}}, 2.0, kUndoEsquerda}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 MediaItem* SemCorte(MediaItem*, double) { return nullptr; }
 
@@ -241,7 +241,7 @@ TEST_P(Cortar, RunsTheHostTrimInsideItsBlockWhateverTheSelection) {
 INSTANTIATE_TEST_SUITE_P(Casos, Cortar,
                          ::testing::Values(CasoCortar{"CortarE", CortarE, 41305, "Cortar Esquerda"},
                                            CasoCortar{"CortarD", CortarD, 41311, "Cortar Direita"}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         PeloNome());
 
 TEST_F(Ripple, SplitNoCursorLeavesOnlyTheRightPartsSelected) {
   auto um = host.AddTrack();

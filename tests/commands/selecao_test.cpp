@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/comandos_teste.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Mute,
                          ::testing::Values(CasoMute{"mixed", {true, false, true}, false, true},
                                            CasoMute{"allMuted", {true, true}, true, false},
                                            CasoMute{"oneUnmuted", {false}, false, true}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         PeloNome());
 
 TEST_F(Selecao, MuteClipWithNothingSelectedWarns) {
   host.AddTrack().Item(1.0, 1.0);
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFluxo{"containedShortensChain", {{0.0, 10.0}, {1.0, 1.0}, {5.0, 1.0}}, 0,
                   {true, true, false}},
         CasoFluxo{"alone", {{0.0, 1.0}, {3.0, 1.0}, {6.0, 1.0}}, 1, {false, true, false}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(Selecao, SelecaoFluxoNeedsExactlyOneSelectedItem) {
   auto faixa = host.AddTrack();
@@ -226,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCursor{"SelecionarDepoisCursorFaixa", SelecionarDepoisCursorFaixa,
                    "Selecionar Depois do Cursor (Faixa)", {false, false, true, true, true},
                    {false}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 struct CasoCor {
   const char* nome;
@@ -268,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCor{"AplicarCorFaixas", AzulFaixas, true, 0x1FF8000},
                       CasoCor{"LimparCorItens", LimparCorItens, false, 0},
                       CasoCor{"LimparCorFaixas", LimparCorFaixas, true, 0}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 class CoresSemSelecao : public ComandosTest, public ::testing::WithParamInterface<CasoCor> {};
 
@@ -288,6 +289,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCor{"AplicarCorFaixas", AzulFaixas, true, 0},
                       CasoCor{"LimparCorItens", LimparCorItens, false, 0},
                       CasoCor{"LimparCorFaixas", LimparCorFaixas, true, 0}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 }  // namespace

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPreparar{"variableOf8Bytes", 0, 0, 8, {40753}, 1},
                       CasoPreparar{"variableOf2Bytes", 0, 0, 2, {40753}, 1},
                       CasoPreparar{"noVariable", 0, 0, 0, {40753}, 0}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 struct CasoConsulta {
   int playState;
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGravacao{"noneArmedNoneSelected_refuses", 0, {0, 0, 0}, {}, {}, {0, 0, 0}, true},
         CasoGravacao{"armValueOtherThanOne_isNotArmed", 0, {2, 0, 0}, {}, {}, {2, 0, 0},
                      true}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(Transporte, ExecutarGravacaoArmsBeforeItStartsRecording) {
   host.AddTrack().Selected();
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCandidatos{"selectedTrack", {0}, {}, 1.0},
                       CasoCandidatos{"selectedItemBeatsSelectedTrack", {1}, {0}, 1.0},
                       CasoCandidatos{"firstSelectedItemsTrack", {}, {0, 1}, 1.0}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(Transporte, VerSelecaoZoomsOnTheSelectedItems) {
   host.AddTrack().Item(1.0, 1.0).Selected();

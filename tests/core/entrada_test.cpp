@@ -16,6 +16,7 @@
 #include "support/rodar_script.h"
 #include "painel_falso.h"
 #include "slicer/fatiador.h"
+#include "support/casos.h"
 
 namespace fs = std::filesystem;
 
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRecusa{"SemGetOS", 0x20E, "GetOS"},
                       CasoRecusa{"SemPrimeira", 0x20E, "AddProjectMarker2"},
                       CasoRecusa{"SemUltima", 0x20E, "ValidatePtr"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(EntradaTest, UnloadWithdrawsTheKeyRecordAndLetsThePanelGo) {
   ASSERT_EQ(Carregar(), 1);

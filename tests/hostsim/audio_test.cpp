@@ -6,6 +6,7 @@
 
 #include "core/api_host.h"
 #include "hostsim/fault_test.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -61,13 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"past the item's end", 0.0, 1.0, 0.48, {48, 49, -99, -99}},
                       MappingCase{"before the item", 0.0, 1.0, -0.02, {0, 0, 0, 1}},
                       MappingCase{"past the source's end", 0.98, 1.0, 0.0, {98, 99, 0, 0}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name) {
-        if (ch == ' ' || ch == '\'') ch = '_';
-      }
-      return name;
-    });
+    PeloNome());
 
 TEST_F(AccessorTest, AnswersOneWhenTheSpanTouchesTheItemAndZeroOutsideIt) {
   auto item = host.AddTrack().Item(0.0, 0.5).Take(Ramp(host, 10));

@@ -7,6 +7,7 @@
 #include "core/api_host.h"
 #include "hostsim/fault_test.h"
 #include "support/pasta_temporaria.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReorderCase{"before_itself", {1}, 1, {0, 1, 2, 3}},
                       ReorderCase{"gathers_apart", {0, 2}, 3, {1, 0, 2, 3}},
                       ReorderCase{"nothing_selected", {}, 0, {0, 1, 2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PeloNome());
 
 class ProjectTest : public FaultTest {};
 
@@ -349,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundsCase{"allRegions", 3, {{3.0, 5.0}, {8.0, 11.0}}},
                       BoundsCase{"selectedItems", 4, {{9.0, 10.0}}},
                       BoundsCase{"selectedRegionsNotModelled", 5, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PeloNome());
 
 // "RENDER_TARGETS" names the files the render settings would write, and the
 // render actions write them, or none when the user cancels.

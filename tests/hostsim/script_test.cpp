@@ -9,6 +9,7 @@
 #include "core/api_host.h"
 #include "support/host_fixture.h"
 #include "support/pasta_temporaria.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameCase{"otherOntoAFile", "Other", true, "", true},
                       RenameCase{"heldSource", "Other", false, "from", false},
                       RenameCase{"heldTarget", "Other", true, "to", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PeloNome());
 
 TEST_F(ScriptTest, RemoveTakesTheHostsPaths) {
   const fs::path file = folder_ / "gone.txt";

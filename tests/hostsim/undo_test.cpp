@@ -2,6 +2,7 @@
 // into the module.
 #include "core/api_host.h"
 #include "hostsim/fault_test.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr},
         BalanceCase{"open_block", [] { Undo_BeginBlock2(0); }, "undo blocks unbalanced"},
         BalanceCase{"refresh_left_off", [] { PreventUIRefresh(1); }, "PreventUIRefresh"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PeloNome());
 
 TEST_F(UndoTest, RefreshCountBelowZeroIsAFaultAtOnce) {
   PreventUIRefresh(-1);

@@ -11,6 +11,7 @@
 #include "core/api_host.h"
 #include "hostsim/hostsim.h"
 #include "slicer/host_com_cola.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, AlcasTest, ::testing::Values(
     // A margin that is no positive number must not shrink the item.
     CasoAlcas{"NegativeMarginGivesNoHandles", 20.0, 2.0, 4.0, 1.0, 10.0, -1.0, 0.0, 0.0},
     CasoAlcas{"MarginThatIsNoNumberGivesNoHandles", 20.0, 2.0, 4.0, 1.0, 10.0, kNaN, 0.0, 0.0}),
-    [](const ::testing::TestParamInfo<CasoAlcas>& info) { return std::string(info.param.nome); });
+    PeloNome());
 // clang-format on
 
 // ---------------------------------------------------------------------------
@@ -252,9 +253,7 @@ TEST_P(RecusaTest, ReturnsFalseChangesNothingAndForgetsTheEarlierBounce) {
 INSTANTIATE_TEST_SUITE_P(Casos, RecusaTest,
                          ::testing::Values(CasoRecusa{"NothingSelected", 0},
                                            CasoRecusa{"NoSelectedItemHasATake", 2}),
-                         [](const ::testing::TestParamInfo<CasoRecusa>& info) {
-                           return std::string(info.param.nome);
-                         });
+                         PeloNome());
 
 TEST_F(BounceEntradaTest, ItemWithoutTakeIsBouncedButNeitherWidenedNorNarrowed) {
   hostsim::TrackRef faixa = host.AddTrack();
@@ -339,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, CasamentoTest, ::testing::Values(
     CasoCasamento{"OnAnotherTrackIsAnotherItem", 0.0, 1, false, false},
     // The widened item itself is then found again and narrowed back.
     CasoCasamento{"ActionThatMakesNothing", 0.0, -1, true, true}),
-    [](const ::testing::TestParamInfo<CasoCasamento>& info) { return std::string(info.param.nome); });
+    PeloNome());
 // clang-format on
 
 // Both widened items start at 10 s: the first new item in the selection takes
@@ -433,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, DesfazerTest, ::testing::Values(
                  {"Outro", "fatiador bounce entrada"}},
     CasoDesfazer{"AnotherStepOnTopStopsTheWalk", {}, {"Mover itens"}, true, {B, "Mover itens"}},
     CasoDesfazer{"NothingWithoutAnActiveBounce", {"Outro", B}, {}, false, {"Outro", B}}),
-    [](const ::testing::TestParamInfo<CasoDesfazer>& info) { return std::string(info.param.nome); });
+    PeloNome());
 // clang-format on
 
 TEST_F(BounceEntradaTest, FlagIsClearedAlsoWhenAnotherStepStoodOnTop) {

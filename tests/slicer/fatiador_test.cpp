@@ -125,8 +125,6 @@ TEST_P(CorteTest, KeepsTheSoundBetweenTheSilencesItCuts) {
   EXPECT_EQ(host.AccessorsCreated(), 1);
 }
 
-std::string NomeCaso(const ::testing::TestParamInfo<CasoCorte>& info) { return info.param.nome; }
-
 // At 44,100 Hz a window is 441 frames and 55 ms needs 2426 quiet frames: six
 // whole quiet windows (2646 frames); five (2205) are not enough.
 const Trecho kSom{4410, kAlto};
@@ -189,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, CorteTest, ::testing::Values(
     CasoCorte{"HugeBlockCutsOnlyTheEdges",
               {{882, kQuieto}, kSom, {26460, kQuieto}, kSom, {882, kQuieto}}, {{882, 36162}},
               INT_MAX}),
-    NomeCaso);
+    PeloNome());
 // clang-format on
 
 // ---------------------------------------------------------------------------
@@ -393,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{4410, kAlto}, {2646, kQuieto}, {4410, kAlto}, {2646, kQuieto}, {4410, kAlto}},
                    7056,
                    {{0, 11466}, {14112, 18522}}}),
-    [](const ::testing::TestParamInfo<CasoRecusa>& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 // More frames than a 32-bit count holds, or a length that is no number: left
 // untouched, not read with a wrapped count.
@@ -547,7 +545,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLacuna{"UnselectedItemsStayAndAreSkipped",
                    {{0.0, 1.0}, {1.5, 0.2, 0, false}, {3.0, 1.0}},
                    {0.0, 1.5, 0.995}}),
-    [](const ::testing::TestParamInfo<CasoLacuna>& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(FatiadorTest, OneSelectedItemAfterTheCutsGetsNoFade) {
   ItemComAudio(host.AddTrack(), 0.0, 44100, 1, {{882, kQuieto}, {4410, kAlto}});

@@ -14,6 +14,7 @@
 #include "slicer/bounce_entrada.h"
 #include "slicer/fatiador.h"
 #include "slicer/host_com_cola.h"
+#include "support/casos.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, GeometriaTest, ::testing::Values(
     CasoGeometria{"TwoMillisecondsLater", 0.002, 0.0, false},
     CasoGeometria{"TwoMillisecondsEarlier", -0.002, 0.0, false},
     CasoGeometria{"TwoMillisecondsShorter", 0.0, -0.002, false}),
-    [](const ::testing::TestParamInfo<CasoGeometria>& info) { return std::string(info.param.nome); });
+    PeloNome());
 // clang-format on
 
 TEST_F(PreviewTest, RestoreSelectsExactlyTheRememberedItems) {
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, DesfazerPreviewTest, ::testing::Values(
                  {P, "Mover itens"}},
     CasoDesfazer{"NameIsFoundInsideLongerNames", {"Outro", "Meu " + P}, true, {"Outro"}},
     CasoDesfazer{"WalkRunsWhateverTheFlagSays", {"Outro", P}, false, {"Outro"}}),
-    [](const ::testing::TestParamInfo<CasoDesfazer>& info) { return std::string(info.param.nome); });
+    PeloNome());
 // clang-format on
 
 TEST_F(PreviewTest, SeventyTriesTakeTwoWalks) {

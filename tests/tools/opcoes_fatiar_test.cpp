@@ -1,6 +1,7 @@
 // The slice command's options: what passes, with which value, and how a
 // refusal names the option and the reason.
 #include "opcoes_fatiar.h"
+#include "support/casos.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAceito{"LastGapOptionWins", {"--sem-fechar-lacunas", "--fechar-lacunas"}, -37.0, 55,
                    true},
         CasoAceito{"LastValueWins", {"--bloco-ms", "10", "--bloco-ms", "20"}, -37.0, 20, true}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 struct CasoRecusado {
   const char* nome;
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRecusado{"EmptyFileName", {"--dll", "m.dll", ""}, "'': not a file name"},
         CasoRecusado{"NoFile", {"--dll", "m.dll"}, "no WAV file given"},
         CasoRecusado{"NoModule", {"fala.wav"}, "--dll: the module to load is not given"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST(OpcoesFatiarTest, FileNamesPassThroughByteForByte) {
   // Names arrive as UTF-8; none of their bytes is an option character.
