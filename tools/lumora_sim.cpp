@@ -148,11 +148,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::string comando = args.empty() ? "" : args[0];
   if (!args.empty()) args.erase(args.begin());
   if (comando == "slice") return Fatiar(args);
-  if (comando == "panel") {
-    std::vector<char*> ponteiros;
-    for (std::string& a : args) ponteiros.push_back(a.data());
-    return ComandoPainel(int(ponteiros.size()), ponteiros.data());
-  }
+  if (comando == "panel") return ComandoPainel(args);
   Uso();
   return kSaidaRecusada;
 }
