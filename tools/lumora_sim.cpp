@@ -29,13 +29,6 @@
 
 namespace {
 
-// Each status means one thing; the README lists them.
-constexpr int kSaidaFatiado = 0;
-constexpr int kSaidaSemModulo = 1;     // the module could not be loaded or did not register
-constexpr int kSaidaRecusada = 2;      // the file or the options were refused
-constexpr int kSaidaFalta = 3;         // the module broke a rule of the host
-constexpr int kSaidaFatiadorRecusou = 4;  // the slicer itself reported a refusal
-
 void Uso() {
   std::fprintf(stderr,
                "usage: lumora-sim slice --dll PATH [--nome NAME] FILE.wav [--threshold-db X]\n"

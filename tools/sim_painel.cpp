@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int kSaidaRecusada = 2;
-constexpr int kSaidaFalta = 3;
-
 struct Gesto {
   bool clique;
   int x, y;
@@ -216,9 +213,9 @@ int ComandoPainel(const std::vector<std::string>& args) {
 
   hostsim::Host host;
   host.SetResourcePath(pasta);
-  if (!CarregarModulo(host, o.dll)) return 1;
+  if (!CarregarModulo(host, o.dll)) return kSaidaSemModulo;
   void* abrirPainel = FuncaoDoModulo(host, "Lumora_AbrirPainel");
-  if (!abrirPainel) return 1;
+  if (!abrirPainel) return kSaidaSemModulo;
   host.Call("Lumora_AbrirPainel", reinterpret_cast<void (*)()>(abrirPainel));
   HWND painel = PainelDestaThread();
   if (!painel) {
