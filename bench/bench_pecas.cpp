@@ -35,12 +35,10 @@ Resultado Medir(int pecas, int repeticoes) {
 
   hostsim::Host host;
   CarregarApiHost(hostsim::GetFunc);
-  MediaItem* item = host.AddTrack()
-                        .Item(0.0, static_cast<double>(frames) / kTaxa)
-                        .Source(host.MakeSource(kTaxa, 1, std::move(amostras)))
-                        .Selected()
-                        .handle();
-  (void)item;
+  host.AddTrack()
+      .Item(0.0, static_cast<double>(frames) / kTaxa)
+      .Source(host.MakeSource(kTaxa, 1, std::move(amostras)))
+      .Selected();
 
   Resultado r;
   r.segundos = 1e300;

@@ -29,13 +29,6 @@
 
 namespace {
 
-// Each status means one thing; the README lists them.
-constexpr int kSaidaFatiado = 0;
-constexpr int kSaidaSemModulo = 1;     // the module could not be loaded or did not register
-constexpr int kSaidaRecusada = 2;      // the file or the options were refused
-constexpr int kSaidaFalta = 3;         // the module broke a rule of the host
-constexpr int kSaidaFatiadorRecusou = 4;  // the slicer itself reported a refusal
-
 void Uso() {
   std::fprintf(stderr,
                "usage: lumora-sim slice --dll PATH [--nome NAME] FILE.wav [--threshold-db X]\n"
@@ -148,11 +141,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::string comando = args.empty() ? "" : args[0];
   if (!args.empty()) args.erase(args.begin());
   if (comando == "slice") return Fatiar(args);
-  if (comando == "panel") {
-    std::vector<char*> ponteiros;
-    for (std::string& a : args) ponteiros.push_back(a.data());
-    return ComandoPainel(int(ponteiros.size()), ponteiros.data());
-  }
+  if (comando == "panel") return ComandoPainel(args);
   Uso();
   return kSaidaRecusada;
 }

@@ -8,6 +8,14 @@
 
 #include "hostsim/hostsim.h"
 
+// lumora-sim's exit statuses, one meaning each, for every command; the README
+// lists them.
+constexpr int kSaidaFatiado = 0;
+constexpr int kSaidaSemModulo = 1;     // the module could not be loaded or did not register
+constexpr int kSaidaRecusada = 2;      // the file or the options were refused
+constexpr int kSaidaFalta = 3;         // the module broke a rule of the host
+constexpr int kSaidaFatiadorRecusou = 4;  // the slicer itself reported a refusal
+
 // Null when the module cannot be loaded or refuses to.
 HMODULE CarregarModulo(hostsim::Host& host, const std::string& dll);
 

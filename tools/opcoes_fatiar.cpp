@@ -55,8 +55,6 @@ const char* LerDecimal(const std::string& texto, double& valor) {
   return nullptr;
 }
 
-std::string Citado(const std::string& valor) { return valor.empty() ? "''" : valor; }
-
 const char* LerThreshold(const std::string& texto, double& valor) {
   double v = 0;
   if (const char* motivo = LerDecimal(texto, v)) return motivo;
@@ -153,6 +151,8 @@ bool LerOpcoesFatiar(const std::vector<std::string>& args, OpcoesFatiar& o, std:
   if (o.nome.empty()) o.nome = ParaMostrar(o.arquivo);
   return true;
 }
+
+std::string Citado(const std::string& valor) { return valor.empty() ? "''" : valor; }
 
 std::string ParaMostrar(const std::string& caminho) {
   if (caminho.size() < 3 || (caminho[0] != 'Z' && caminho[0] != 'z') || caminho[1] != ':' ||

@@ -27,3 +27,6 @@ bool LerOpcoesFatiar(const std::vector<std::string>& args, OpcoesFatiar& o, std:
 // only ./lumora or a test writes, goes back to "/dir/f.wav"; any other path as
 // given.
 std::string ParaMostrar(const std::string& caminho);
+
+// A value as a message quotes it: as given, or '' when it is empty.
+std::string Citado(const std::string& valor);

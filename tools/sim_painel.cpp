@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int kSaidaRecusada = 2;
-constexpr int kSaidaFalta = 3;
-
 struct Gesto {
   bool clique;
   int x, y;
@@ -59,14 +56,14 @@ bool EPasta(const std::string& caminho) {
 }
 
 // Empty when the options are read; otherwise what is wrong, naming the option.
-std::string LerOpcoes(int argc, char** argv, OpcoesPainel& o) {
-  for (int i = 0; i < argc; ++i) {
-    const std::string a = argv[i];
+std::string LerOpcoes(const std::vector<std::string>& args, OpcoesPainel& o) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     const bool conhecida =
         a == "--dll" || a == "--png" || a == "--nome" || a == "--hover" || a == "--click";
     if (!conhecida) return a + ": unknown option";
-    if (i + 1 >= argc) return a + ": needs a value";
-    const std::string valor = argv[++i];
+    if (i + 1 >= args.size()) return a + ": needs a value";
+    const std::string& valor = args[++i];
     if (a == "--dll") {
       o.dll = valor;
     } else if (a == "--png") {
@@ -76,7 +73,7 @@ std::string LerOpcoes(int argc, char** argv, OpcoesPainel& o) {
     } else {
       Gesto g{a == "--click", 0, 0, valor};
       if (!LerPonto(valor, g))
-        return a + " " + (valor.empty() ? "''" : valor) + ": not a point X,Y in pixels";
+        return a + " " + Citado(valor) + ": not a point X,Y in pixels";
       o.gestos.push_back(g);
     }
   }
@@ -193,9 +190,9 @@ const Gesto* ForaDoCliente(HWND painel, const std::vector<Gesto>& gestos, RECT& 
 
 }  // namespace
 
-int ComandoPainel(int argc, char** argv) {
+int ComandoPainel(const std::vector<std::string>& args) {
   OpcoesPainel o;
-  const std::string erroOpcoes = LerOpcoes(argc, argv, o);
+  const std::string erroOpcoes = LerOpcoes(args, o);
   if (!erroOpcoes.empty()) {
     std::fprintf(stderr, "lumora: %s\n", erroOpcoes.c_str());
     return kSaidaRecusada;
@@ -216,9 +213,9 @@ int ComandoPainel(int argc, char** argv) {
 
   hostsim::Host host;
   host.SetResourcePath(pasta);
-  if (!CarregarModulo(host, o.dll)) return 1;
+  if (!CarregarModulo(host, o.dll)) return kSaidaSemModulo;
   void* abrirPainel = FuncaoDoModulo(host, "Lumora_AbrirPainel");
-  if (!abrirPainel) return 1;
+  if (!abrirPainel) return kSaidaSemModulo;
   host.Call("Lumora_AbrirPainel", reinterpret_cast<void (*)()>(abrirPainel));
   HWND painel = PainelDestaThread();
   if (!painel) {

@@ -2,4 +2,8 @@
 // saves its client area as a PNG.
 #pragma once
 
-int ComandoPainel(int argc, char** argv);
+#include <string>
+#include <vector>
+
+// The arguments after "panel", as UTF-8 text; the program's exit status.
+int ComandoPainel(const std::vector<std::string>& args);
