@@ -341,6 +341,8 @@ struct State {
   bool ReorderSelectedTracks(int beforeIndex);
   RenderCall RenderOf(int action) const;
   std::vector<std::string> RenderTargets() const;
+  // The OS text names Windows ("Win32", "Win64"): paths use backslashes.
+  bool WindowsHost() const { return os.rfind("Win", 0) == 0; }
   // A path the host names, as a file of this machine: a Windows host's paths
   // hold backslashes, which the native build's file system does not take.
   std::string LocalFile(std::string path) const;
