@@ -118,9 +118,7 @@ void State::RemoveSelectedItems() {
 // A removed track takes its items with it.
 void State::RemoveSelectedTracks() {
   for (Track* track : SelectedTracks()) {
-    for (Item* item : track->items) KillItem(item);
-    track->items.Clear();
-    track->alive = false;
+    KillTrack(track);
     tracks.erase(std::find(tracks.begin(), tracks.end(), track));
   }
   ItemsChanged();

@@ -131,6 +131,12 @@ void State::KillItem(Item* item) {
   for (Take* take : item->takes) take->alive = false;
 }
 
+void State::KillTrack(Track* track) {
+  for (Item* item : track->items) KillItem(item);
+  track->items.Clear();
+  track->alive = false;
+}
+
 // ---------------------------------------------------------------------------
 // Project behaviour
 

@@ -324,6 +324,8 @@ struct State {
   Source* NewSource(int rate, int channels, std::vector<float> samples);
   Accessor* NewAccessor(Take* take);
   void KillItem(Item* item);
+  // The track and its items go stale; dropping it from `tracks` is the caller's.
+  void KillTrack(Track* track);
 
   // --- project behaviour ---
   int TrackIndex(const Track* track) const;
