@@ -407,6 +407,12 @@ T* Adopt(State& s, std::vector<std::unique_ptr<T>>& arena, Kind kind) {
   return object;
 }
 
+// The element at `index`; null outside the list, as the host's lookups by index answer.
+template <class T>
+T* At(const std::vector<T*>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : nullptr;
+}
+
 // Runs a registered script file to its end and records the run (lua_engine.cpp).
 void RunLuaScript(State& s, const std::string& path);
 
