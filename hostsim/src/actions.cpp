@@ -48,9 +48,7 @@ const char* NameOf(int command) {
 // reports no rate, or whose audio cannot be read is left as it was: the list
 // says nothing of those.
 void State::GlueItem(Item* item) {
-  Take* take = item->active >= 0 && item->active < static_cast<int>(item->takes.size())
-                   ? item->takes[static_cast<std::size_t>(item->active)]
-                   : nullptr;
+  Take* take = At(item->takes, item->active);
   if (!take || !take->p.source || take->p.source->rate <= 0) return;
   const int rate = take->p.source->rate;
   const int channels = take->p.source->channels > 0 ? take->p.source->channels : 1;
@@ -118,9 +116,7 @@ void State::RemoveSelectedItems() {
 // A removed track takes its items with it.
 void State::RemoveSelectedTracks() {
   for (Track* track : SelectedTracks()) {
-    for (Item* item : track->items) KillItem(item);
-    track->items.Clear();
-    track->alive = false;
+    KillTrack(track);
     tracks.erase(std::find(tracks.begin(), tracks.end(), track));
   }
   ItemsChanged();

@@ -95,11 +95,6 @@ bool SetByKey(const char* fn, H* handle, const char* key, double value,
   return false;
 }
 
-template <class T>
-T* At(const std::vector<T*>& list, int index) {
-  return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : nullptr;
-}
-
 MediaItem* H(Item* item) { return Handle<Item, MediaItem>(item); }
 MediaTrack* H(Track* track) { return Handle<Track, MediaTrack>(track); }
 MediaItem_Take* H(Take* take) { return Handle<Take, MediaItem_Take>(take); }

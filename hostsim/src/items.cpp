@@ -131,6 +131,12 @@ void State::KillItem(Item* item) {
   for (Take* take : item->takes) take->alive = false;
 }
 
+void State::KillTrack(Track* track) {
+  for (Item* item : track->items) KillItem(item);
+  track->items.Clear();
+  track->alive = false;
+}
+
 // ---------------------------------------------------------------------------
 // Project behaviour
 
@@ -312,7 +318,7 @@ std::vector<std::string> State::RenderTargets() const {
   const std::string folder = ProjectInfoText("RENDER_FILE");
   if (folder.empty()) return targets;
   const std::string pattern = ProjectInfoText("RENDER_PATTERN");
-  const std::string separator = os.rfind("Win", 0) == 0 ? "\\" : "/";
+  const std::string separator = WindowsHost() ? "\\" : "/";
   std::vector<std::string> names;
   auto flag = projectInfo.find("RENDER_BOUNDSFLAG");
   if (flag != projectInfo.end() && flag->second == 3.0) {
@@ -337,7 +343,7 @@ std::vector<std::string> State::RenderTargets() const {
 
 std::string State::LocalFile(std::string path) const {
 #ifndef _WIN32
-  if (os.rfind("Win", 0) == 0) std::replace(path.begin(), path.end(), '\\', '/');
+  if (WindowsHost()) std::replace(path.begin(), path.end(), '\\', '/');
 #endif
   return path;
 }

@@ -33,8 +33,6 @@ constexpr const char* kWriting = "hostsim.writing";
 
 State& S() { return CurrentState(); }
 
-bool WindowsHost(const State& s) { return s.os.rfind("Win", 0) == 0; }
-
 // A project argument: 0 or nil is the current project, as in the host.
 ReaProject* ProjectArg(lua_State* L, int index) {
   if (lua_isnoneornil(L, index)) return nullptr;
@@ -194,7 +192,7 @@ bool Refused(State& s, const char* path, const char* mode) {
 // A path of this machine: a Windows host's script writes backslashes.
 const char* LocalArg(lua_State* L, int index) {
   const char* path = luaL_checkstring(L, index);
-  return WindowsHost(S()) ? luaL_gsub(L, path, "\\", "/") : path;
+  return S().WindowsHost() ? luaL_gsub(L, path, "\\", "/") : path;
 }
 
 void LogFileCall(const char* name, const char* path, const char* what) {
@@ -282,7 +280,7 @@ int RenameL(lua_State* L) {
   const char* localFrom = LocalArg(L, 1);
   const char* localTo = LocalArg(L, 2);
   const bool refused = Refused(S(), localFrom, "m") || Refused(S(), localTo, "m") ||
-                       (WindowsHost(S()) && Exists(localTo));
+                       (S().WindowsHost() && Exists(localTo));
   LogFileCall("os.rename", localFrom, refused ? "refused" : localTo);
   if (refused) return PushFailure(L, from, "Permission denied", kPermissionDenied);
   return CallOriginal(L, localFrom, localTo);
@@ -388,7 +386,7 @@ int Setup(lua_State* L) {
   AddScriptFunctions(L, *functions);
   lua_setglobal(L, "reaper");
   // A script on Windows finds the directory separator here.
-  if (WindowsHost(S())) {
+  if (S().WindowsHost()) {
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "config");
     const char* config = lua_tostring(L, -1);

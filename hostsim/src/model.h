@@ -324,6 +324,8 @@ struct State {
   Source* NewSource(int rate, int channels, std::vector<float> samples);
   Accessor* NewAccessor(Take* take);
   void KillItem(Item* item);
+  // The track and its items go stale; dropping it from `tracks` is the caller's.
+  void KillTrack(Track* track);
 
   // --- project behaviour ---
   int TrackIndex(const Track* track) const;
@@ -341,6 +343,8 @@ struct State {
   bool ReorderSelectedTracks(int beforeIndex);
   RenderCall RenderOf(int action) const;
   std::vector<std::string> RenderTargets() const;
+  // The OS text names Windows ("Win32", "Win64"): paths use backslashes.
+  bool WindowsHost() const { return os.rfind("Win", 0) == 0; }
   // A path the host names, as a file of this machine: a Windows host's paths
   // hold backslashes, which the native build's file system does not take.
   std::string LocalFile(std::string path) const;
@@ -401,6 +405,12 @@ T* Adopt(State& s, std::vector<std::unique_ptr<T>>& arena, Kind kind) {
   T* object = arena.back().get();
   s.objects[object] = kind;
   return object;
+}
+
+// The element at `index`; null outside the list, as the host's lookups by index answer.
+template <class T>
+T* At(const std::vector<T*>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : nullptr;
 }
 
 // Runs a registered script file to its end and records the run (lua_engine.cpp).

@@ -33,11 +33,7 @@ Snapshot State::Capture() const {
 // handle kept across an undo is stale; the tracks of the snapshot keep their
 // handles, tracks made after it go away.
 void State::Restore(const Snapshot& snapshot) {
-  for (Track* track : tracks) {
-    for (Item* item : track->items) KillItem(item);
-    track->items.Clear();
-    track->alive = false;
-  }
+  for (Track* track : tracks) KillTrack(track);
   tracks.clear();
   ItemsChanged();
   for (const Snapshot::TrackState& state : snapshot.tracks) {

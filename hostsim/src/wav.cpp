@@ -454,12 +454,10 @@ bool ReadWav(const std::string& path, AudioWav& out, std::string& error) {
   out.sampleRate = wav->SampleRate();
   out.channels = wav->Channels();
   out.samples.resize(static_cast<std::size_t>(wav->Frames()) * wav->Channels());
-  for (std::int64_t f = 0; f < wav->Frames(); f += kWindowFrames) {
-    const std::int64_t n = std::min(kWindowFrames, wav->Frames() - f);
-    if (!wav->Read(f, n, out.samples.data() + static_cast<std::size_t>(f) * wav->Channels())) {
-      error = "cannot be read";
-      return false;
-    }
+  // Read asks the system for a bounded number of bytes at a time itself.
+  if (!wav->Read(0, wav->Frames(), out.samples.data())) {
+    error = "cannot be read";
+    return false;
   }
   return true;
 }
