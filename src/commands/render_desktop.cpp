@@ -208,7 +208,7 @@ if content then
                      field(pattern), desktop)
   -- One blank line stands before the entry: the one an earlier run wrote
   -- stays, so no more pile up.
-  if not (content:find("\n[ \t\r]*\n$") or content:find("^[ \t\r]*\n$")) then
+  if not ("\n" .. content):find("\n[ \t\r]*\n$") then
     content = content .. "\n"
   end
   content = content .. entry

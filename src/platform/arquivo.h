@@ -1,5 +1,6 @@
 // Opens or removes a file named by a host path, and names the temporary folder
-// as a host path. The module builds its paths as the host does on Windows (folder, backslash, name); the native build runs against a
+// and the desktop as host paths. The module builds its paths as the host does
+// on Windows (folder, backslash, name); the native build runs against a
 // simulated host whose folders are POSIX paths, so there the separator is
 // translated before the file system sees it.
 //
@@ -86,22 +87,28 @@ inline bool RemoverArquivoHost(std::string caminho) {
   return std::remove(caminho.c_str()) == 0;
 }
 
-// The folder in UTF-8, the encoding the host takes script paths in. Windows
-// keeps the environment in UTF-16; its narrow copy is in the ANSI code page,
-// which cannot name every user's folder.
-inline std::string PastaTemporariaHost() {
+// A folder named by the environment variable `nome` (ASCII), in UTF-8, the
+// encoding the host takes paths in; false when it is not set or, on Windows,
+// not valid UTF-16. Windows keeps the environment in UTF-16; its narrow copy
+// is in the ANSI code page, which cannot name every user's folder.
+inline bool PastaDoAmbiente(const char* nome, std::string& pasta) {
 #ifdef _WIN32
-  for (const wchar_t* nome : {L"TEMP", L"TMP"}) {
-    std::string pasta;
-    if (const wchar_t* valor = _wgetenv(nome)) {
-      if (CaminhoUtf8(valor, pasta)) return pasta;
-    }
-  }
+  const std::wstring largo(nome, nome + std::strlen(nome));
+  const wchar_t* valor = _wgetenv(largo.c_str());
+  return valor != nullptr && CaminhoUtf8(valor, pasta);
 #else
-  for (const char* nome : {"TEMP", "TMP"}) {
-    if (const char* pasta = std::getenv(nome)) return pasta;
-  }
+  const char* valor = std::getenv(nome);
+  if (valor == nullptr) return false;
+  pasta = valor;
+  return true;
 #endif
+}
+
+inline std::string PastaTemporariaHost() {
+  std::string pasta;
+  for (const char* nome : {"TEMP", "TMP"}) {
+    if (PastaDoAmbiente(nome, pasta)) return pasta;
+  }
   return ".";
 }
 
@@ -120,13 +127,7 @@ inline std::string PastaDesktopHost() {
                      CaminhoUtf8(conhecida, pasta) && !pasta.empty();
   CoTaskMemFree(conhecida);
   if (achou) return pasta;
-  const wchar_t* perfil = _wgetenv(L"USERPROFILE");
-  if (perfil == nullptr || !CaminhoUtf8(perfil, pasta)) return {};
-#else
-  const char* perfil = std::getenv("USERPROFILE");
-  if (perfil == nullptr) return {};
-  pasta = perfil;
 #endif
-  if (pasta.empty()) return {};
+  if (!PastaDoAmbiente("USERPROFILE", pasta) || pasta.empty()) return {};
   return pasta + "\\Desktop";
 }

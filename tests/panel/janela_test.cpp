@@ -134,6 +134,12 @@ class JanelaTest : public PainelTest {
     return r;
   }
 
+  // The position file's text for a window closed with outer rectangle `r`.
+  static std::string TextoPosicao(const RECT& r) {
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+  }
+
   HWND dono = nullptr;
   RECT trabalho = {};
 };
@@ -223,9 +229,7 @@ TEST_F(JanelaTest, CloseWritesTheOuterRectangleAndTheNextOpeningUsesIt) {
   EXPECT_FALSE(PainelAberto());
   EXPECT_EQ(BufferPainel, nullptr);
   EXPECT_EQ(ContarJanelasPainel(), 0);
-  EXPECT_EQ(LerArquivoJanela(), std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-                                    std::to_string(r.right - r.left) + " " +
-                                    std::to_string(r.bottom - r.top));
+  EXPECT_EQ(LerArquivoJanela(), TextoPosicao(r));
   Abrir(dono);
   ASSERT_NE(JanelaPainel, nullptr);
   RECT de_novo = Retangulo(JanelaPainel);
@@ -350,9 +354,7 @@ TEST_F(JanelaTest, LettingGoAtUnloadClosesLikeTheUserAndLeavesNothingBehind) {
   EXPECT_FALSE(PainelAberto());
   EXPECT_EQ(ContarJanelasPainel(), 0);
   EXPECT_EQ(BufferPainel, nullptr);
-  EXPECT_EQ(LerArquivoJanela(), std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-                                    std::to_string(r.right - r.left) + " " +
-                                    std::to_string(r.bottom - r.top));
+  EXPECT_EQ(LerArquivoJanela(), TextoPosicao(r));
   WNDCLASSA classe = {};
   EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "LumoraPainelClass", &classe));
   EXPECT_TRUE(std::all_of(std::begin(CacheFontes), std::end(CacheFontes),
