@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -469,6 +470,7 @@ class ScriptRender : public RenderDesktop {
     host.OnCommand(kAcaoRender, [this](hostsim::Host& h) {
       renders_.push_back({h.ProjectInfo("RENDER_BOUNDSFLAG"), h.ProjectInfoString("RENDER_PATTERN"),
                           h.ProjectInfoString("RENDER_FILE"), h.TimeSelection()});
+      if (depoisDoRender_) depoisDoRender_();
     });
   }
 
@@ -536,6 +538,7 @@ class ScriptRender : public RenderDesktop {
   static constexpr const char* kSimples[] = {"RENDER_SETTINGS", "RENDER_TAILFLAG", "RENDER_TAILMS",
                                              "RENDER_ADDTOPROJ", "RENDER_DITHER"};
   std::vector<NoRender> renders_;
+  std::function<void()> depoisDoRender_;  // what befalls the files once the host has written them
 };
 
 TEST_F(ScriptRender, SetsTheRenderUpRendersAndNamesTheFolder) {
@@ -1145,13 +1148,7 @@ TEST_P(Conclusao, TheRenderIsReportedDoneOnlyWhenItsFilesExist) {
   }
   host.CancelRenders(c.cancelado);
   if (c.semPasta) fs::remove_all(Local(desktop));
-  if (c.faltando) {
-    host.OnCommand(kAcaoRender, [this, &c, desktop](hostsim::Host& h) {
-      renders_.push_back({h.ProjectInfo("RENDER_BOUNDSFLAG"), h.ProjectInfoString("RENDER_PATTERN"),
-                          h.ProjectInfoString("RENDER_FILE"), h.TimeSelection()});
-      fs::remove(Local(desktop + "\\" + c.faltando));
-    });
-  }
+  if (c.faltando) depoisDoRender_ = [&] { fs::remove(Local(desktop + "\\" + c.faltando)); };
 
   Rodar();
 
