@@ -313,6 +313,7 @@ RenderCall State::RenderOf(int action) const {
 // models the least: one file per region when the bounds flag renders every
 // region, "$region" standing for the region's name, else one file named by
 // the pattern; each ends in ".wav"; without a directory no file is named.
+// The help names no escape, so a name's own ";" stands in the list as it is.
 std::vector<std::string> State::RenderTargets() const {
   std::vector<std::string> targets;
   const std::string folder = ProjectInfoText("RENDER_FILE");

@@ -133,11 +133,12 @@ local read_ok, content = pcall(function()
 end)
 if not read_ok then return end
 
--- Takes out the lines of the earlier entry and nothing else, wherever the
--- host keeps them and whatever state they are in: the block lines (the
--- header, its indented data and the closing ">", when there is one) and the
--- two single lines. A line of any other preset name is never touched, and
--- the blank line written before the entry stays.
+-- Takes out the lines of the earlier entry, wherever the host keeps them and
+-- whatever state they are in: the block lines (the header, its indented data
+-- and the closing ">", when there is one) and the two single lines. Earlier
+-- versions wrote a line feed before the entry, one more empty line per run;
+-- the run of empty lines directly before a line of the entry goes with it.
+-- A line of any other preset name, and every other line, is never touched.
 local function own(line, keyword)
   return line:match("^" .. keyword .. " (%S+)") == "QUENDRA_PRE"
 end
@@ -152,7 +153,9 @@ local function without_own_entry(text)
       in_block = false
     else
       in_block = own(line, "<RENDERPRESET") or own(line, "<RENDERPRESET2")
-      if not (in_block or own(line, "RENDERPRESET_EXT") or own(line, "RENDERPRESET_OUTPUT")) then
+      if in_block or own(line, "RENDERPRESET_EXT") or own(line, "RENDERPRESET_OUTPUT") then
+        while kept[#kept] == "\n" do kept[#kept] = nil end
+      else
         kept[#kept + 1] = line
       end
     end
@@ -206,9 +209,10 @@ if content then
     .. "RENDERPRESET_EXT QUENDRA_PRE 0 0 0 0 0 1 1 0 0 0 0\n"
     .. string.format("RENDERPRESET_OUTPUT QUENDRA_PRE 1 0 124.128 0 0 %s 0 \"%s\" 1000 0 \"\" 0\n",
                      field(pattern), desktop)
-  -- One blank line stands before the entry: the one an earlier run wrote
-  -- stays, so no more pile up.
-  if not ("\n" .. content):find("\n[ \t\r]*\n$") then
+  -- Line-by-line readers of the file (a popular public preset script among
+  -- them) stop at an empty line: the entry starts a line of its own, and
+  -- no empty one.
+  if content ~= "" and content:sub(-1) ~= "\n" then
     content = content .. "\n"
   end
   content = content .. entry
@@ -251,15 +255,24 @@ else
   reaper.GetSetProjectInfo_String(0, "RENDER_PATTERN", proj_name, true)
 end
 
--- "RENDER_TARGETS": the "files that would be written if the project is
--- rendered using the most recent render settings". A render the user
--- cancels, or one that fails, writes none of them.
+-- "RENDER_TARGETS": a "semicolon separated list of files that would be
+-- written if the project is rendered using the most recent render settings"
+-- (GetSetProjectInfo_String, ReaScript API help). A render the user
+-- cancels, or one that fails, writes none of them. A project or region name
+-- may hold ";" itself, and the list escapes nothing; every file lies in the
+-- folder set as "RENDER_FILE" above, so only a ";" that begins the next path
+-- in that folder parts two files. A name holds no separator, so it never
+-- holds that.
 local _, targets = reaper.GetSetProjectInfo_String(0, "RENDER_TARGETS", "", false)
 reaper.Main_OnCommand(41824, 0)
 local rendered = false
-for file in targets:gmatch("[^;]+") do
-  rendered = present(file)
-  if not rendered then break end
+local next_path = ";" .. desktop .. sep
+local at = 1
+while at <= #targets do
+  local stop = targets:find(next_path, at, true)
+  rendered = present(targets:sub(at, (stop or #targets + 1) - 1))
+  if not (rendered and stop) then break end
+  at = stop + 1
 end
 if rendered then
   reaper.ShowMessageBox("Exportacao concluida!\n\nArquivo salvo em:\n" .. desktop,

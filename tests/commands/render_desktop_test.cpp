@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -469,6 +470,7 @@ class ScriptRender : public RenderDesktop {
     host.OnCommand(kAcaoRender, [this](hostsim::Host& h) {
       renders_.push_back({h.ProjectInfo("RENDER_BOUNDSFLAG"), h.ProjectInfoString("RENDER_PATTERN"),
                           h.ProjectInfoString("RENDER_FILE"), h.TimeSelection()});
+      if (depoisDoRender_) depoisDoRender_();
     });
   }
 
@@ -536,6 +538,7 @@ class ScriptRender : public RenderDesktop {
   static constexpr const char* kSimples[] = {"RENDER_SETTINGS", "RENDER_TAILFLAG", "RENDER_TAILMS",
                                              "RENDER_ADDTOPROJ", "RENDER_DITHER"};
   std::vector<NoRender> renders_;
+  std::function<void()> depoisDoRender_;  // what befalls the files once the host has written them
 };
 
 TEST_F(ScriptRender, SetsTheRenderUpRendersAndNamesTheFolder) {
@@ -580,7 +583,7 @@ TEST_F(ScriptRender, SetsTheRenderUpRendersAndNamesTheFolder) {
   EXPECT_EQ(host.ProjectInfo("RENDER_RESAMPLEMODE"), 9.0);
   EXPECT_EQ(host.ProjectInfoString("RENDER_FORMAT"), kFormato);
   EXPECT_EQ(host.ProjectInfoString("RENDER_FORMAT2"), kFormato2);
-  EXPECT_EQ(LerArquivo(Presets()), "\n" + Entrada("Show", d));
+  EXPECT_EQ(LerArquivo(Presets()), Entrada("Show", d));
   EsperarConclusao(d);
   EXPECT_EQ(host.CommandIds().back(), kAcaoRender);
   EXPECT_TRUE(host.UndoSteps().empty());
@@ -616,7 +619,7 @@ TEST_P(LimitesScript, BoundsAndPatternFollowWhatTheProjectHolds) {
   EXPECT_EQ(renders_[0].padrao, c.padrao);
   EXPECT_EQ(renders_[0].selecao.start, c.selecaoNoRender.start);
   EXPECT_EQ(renders_[0].selecao.end, c.selecaoNoRender.end);
-  EXPECT_EQ(LerArquivo(Presets()), "\n" + Entrada(c.padrao, Desktop()));
+  EXPECT_EQ(LerArquivo(Presets()), Entrada(c.padrao, Desktop()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -646,7 +649,7 @@ TEST_F(ScriptRender, AProjectWithoutFileIsNamedByTheDateAndTimeOfTheRun) {
   ASSERT_EQ(renders_.size(), 1u);
   const std::string nome = renders_[0].padrao;
   EXPECT_TRUE(nome == antes || nome == depois) << nome;
-  EXPECT_EQ(LerArquivo(Presets()), "\n" + Entrada(nome, Desktop()));
+  EXPECT_EQ(LerArquivo(Presets()), Entrada(nome, Desktop()));
 }
 
 // A name that would be code if it were pasted into the script as it stands.
@@ -696,20 +699,7 @@ TEST_F(ScriptRender, TheEntryIsReplacedAndTheUsersOtherPresetsKept) {
   Rodar();
 
   EsperarFim();
-  EXPECT_EQ(LerArquivo(Presets()), outroA + "\n" + outroB + "\n" + Entrada("Show", Desktop()));
-}
-
-// A preset reader of a popular public script stops at a blank line; one
-// stands before the entry, and no more pile up.
-TEST_F(ScriptRender, RunningThreeTimesLeavesOneEntryAndOneBlankLine) {
-  for (const std::string antes : {"X\n", ""}) {
-    SCOPED_TRACE(antes);
-    Escrever(Presets(), antes);
-    host.AddTrack().Item(0.0, 1.0);
-    for (int i = 0; i < 3; ++i) Rodar();
-    EXPECT_EQ(LerArquivo(Presets()), antes + "\n" + Entrada("Show", Desktop()));
-  }
-  EXPECT_EQ(renders_.size(), 6u);
+  EXPECT_EQ(LerArquivo(Presets()), outroA + outroB + Entrada("Show", Desktop()));
 }
 
 // The host may keep a preset's lines apart; only the entry's own lines go.
@@ -732,7 +722,7 @@ TEST_F(ScriptRender, PresetsStoredBetweenTheEntrysLinesAreKept) {
 
   Rodar();
 
-  EXPECT_EQ(LerArquivo(Presets()), blocoA + bloco2A + linhasA + "\n" + Entrada("Show", Desktop()));
+  EXPECT_EQ(LerArquivo(Presets()), blocoA + bloco2A + linhasA + Entrada("Show", Desktop()));
 }
 
 TEST_F(ScriptRender, APresetFileThatCannotBeReadIsLeftAloneAndTheRenderGoesOn) {
@@ -806,7 +796,7 @@ TEST_P(EscritaPresets, TriesThreeTimesWaitingBetweenAndRendersEvenWithoutTheEntr
     EXPECT_EQ(it->find(temporario), std::string::npos) << *it;
   }
   EXPECT_EQ(depois.back().rfind("ShowMessageBox", 0), 0u);
-  EsperarPresets(c.entrada ? "Y\n\n" + Entrada("Show", Desktop()) : "Y\n");
+  EsperarPresets(c.entrada ? "Y\n" + Entrada("Show", Desktop()) : "Y\n");
   EXPECT_EQ(renders_.size(), 1u);
   EsperarConclusao(Desktop());
 }
@@ -918,7 +908,7 @@ TEST_F(ScriptRender, APresetFileIsReplacedWholeOnEverySystem) {
     Escrever(Presets(), "Z\n");
     host.AddTrack().Item(0.0, 1.0);
     Rodar();
-    EsperarPresets("Z\n\n" + Entrada("Show", Desktop()));
+    EsperarPresets("Z\n" + Entrada("Show", Desktop()));
   }
 }
 
@@ -929,7 +919,7 @@ TEST_F(ScriptRender, PresetsLeftInTheCopyOfAStoppedRunAreKept) {
   Escrever(Presets().string() + ".lumora-old", antes);
   host.AddTrack().Item(0.0, 1.0);
   Rodar();
-  EsperarPresets(antes + "\n" + Entrada("Show", Desktop()));
+  EsperarPresets(antes + Entrada("Show", Desktop()));
 }
 
 // The copy of a run stopped long ago, beside a file the user has saved
@@ -946,7 +936,7 @@ TEST_F(ScriptRender, ACopyBesideANewerFileIsSetAsideWhole) {
 
   EsperarFim();
   const fs::path guardada = Presets().string() + ".lumora-old2";
-  EsperarPresets(kPodcast + "\n" + Entrada("Show", Desktop()),
+  EsperarPresets(kPodcast + Entrada("Show", Desktop()),
                  {"reaper-render.ini.lumora-old1", "reaper-render.ini.lumora-old2",
                   "lumora_extension_log.txt"});
   EXPECT_EQ(LerArquivo(guardada), copia);
@@ -968,7 +958,7 @@ TEST_F(ScriptRender, ThePresetFileIsTheHostsOwn) {
   Rodar();
   EsperarFim();
   EXPECT_EQ(LerArquivo(outro), "A\n");
-  EsperarPresets("B\n\n" + Entrada("Show", Desktop()));
+  EsperarPresets("B\n" + Entrada("Show", Desktop()));
 }
 
 struct CasoRemocao {
@@ -985,7 +975,7 @@ TEST_P(RemocaoEntrada, TakesOnlyTheEntrysOwnLines) {
   host.AddTrack().Item(0.0, 1.0);
   Rodar();
   EsperarFim();
-  EsperarPresets(GetParam().resto + "\n" + Entrada("Show", Desktop()));
+  EsperarPresets(GetParam().resto + Entrada("Show", Desktop()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1008,6 +998,64 @@ INSTANTIATE_TEST_SUITE_P(
                         "RENDERPRESET_OUTPUT QUENDRA_PRE2 1\n",
                     kParecido + "<RENDERPRESET QUENDRA_PREX 1 2\n  GGGG\n>\n" +
                         "RENDERPRESET_OUTPUT QUENDRA_PRE2 1\n"}),
+    PeloNome());
+
+// A line-by-line reader of a popular public render-preset script stops at an
+// empty line ("found unknown preset type: nil") and then loads no preset at
+// all. The module puts none into the file, and takes away the ones its
+// earlier versions left before their entry, one more per run.
+struct CasoLinhas {
+  const char* nome;
+  std::optional<std::string> antes;  // none: no file yet
+  std::string outros;                // what stands before the new entry, after one run and three
+};
+void PrintTo(const CasoLinhas& c, std::ostream* os) { *os << c.nome; }
+
+class LinhasVazias : public ScriptRender, public ::testing::WithParamInterface<CasoLinhas> {};
+
+// The lines that a reader taking the first word of each line finds no word in.
+std::vector<std::size_t> LinhasSemPalavra(const std::string& texto) {
+  std::vector<std::size_t> vazias;
+  std::size_t numero = 1;
+  for (std::size_t inicio = 0; inicio < texto.size(); ++numero) {
+    const std::size_t fim = std::min(texto.find('\n', inicio), texto.size());
+    if (texto.substr(inicio, fim - inicio).find_first_not_of(" \t\r") == std::string::npos) {
+      vazias.push_back(numero);
+    }
+    inicio = fim + 1;
+  }
+  return vazias;
+}
+
+TEST_P(LinhasVazias, TheFileHoldsOneEntryAndNoEmptyLine) {
+  const CasoLinhas& c = GetParam();
+  host.AddTrack().Item(0.0, 1.0);
+  for (int vezes : {1, 3}) {
+    SCOPED_TRACE(std::to_string(vezes) + " runs");
+    fs::remove(Presets());
+    if (c.antes) Escrever(Presets(), *c.antes);
+    for (int i = 0; i < vezes; ++i) Rodar();
+    const std::string texto = LerArquivo(Presets());
+    EXPECT_EQ(texto, c.outros + Entrada("Show", Desktop()));
+    EXPECT_EQ(LinhasSemPalavra(texto), std::vector<std::size_t>{});
+  }
+  EXPECT_EQ(renders_.size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LinhasVazias,
+    ::testing::Values(
+        CasoLinhas{"endingInALineFeed", kPodcast, kPodcast},
+        CasoLinhas{"noFile", std::nullopt, ""},
+        CasoLinhas{"emptyFile", "", ""},
+        CasoLinhas{"withoutAFinalLineFeed", kPodcast.substr(0, kPodcast.size() - 1), kPodcast},
+        CasoLinhas{"threeEmptyLinesBeforeAnOldEntry",
+                   kPodcast + "\n\n\n" + Entrada("Velho", "C:\\V") + kParecido,
+                   kPodcast + kParecido},
+        CasoLinhas{"tenRunsOfAnEarlierVersion",
+                   kPodcast + std::string(10, '\n') + Entrada("Velho", "C:\\V"), kPodcast},
+        CasoLinhas{"anOldEntryAfterAnEmptyFirstLine", "\n" + Entrada("Velho", "C:\\V") + kPodcast,
+                   kPodcast}),
     PeloNome());
 
 // The fields of a preset line as the host's reader takes them apart: one
@@ -1050,7 +1098,7 @@ TEST_P(CampoPadrao, EveryFieldOfTheEntryReadsBack) {
   Rodar();
   EsperarFim();
   const std::string texto = LerArquivo(Presets());
-  EXPECT_EQ(texto, "\n" + Entrada(c.campo, Desktop()));
+  EXPECT_EQ(texto, Entrada(c.campo, Desktop()));
   const std::size_t inicio = texto.find("RENDERPRESET_OUTPUT");
   ASSERT_NE(inicio, std::string::npos);
   EXPECT_EQ(Campos(texto.substr(inicio)),
@@ -1074,33 +1122,45 @@ struct CasoConclusao {
   const char* nome;
   bool cancelado;  // the user cancels the render
   bool semPasta;   // the desktop folder is gone
-  bool regioes;
+  std::vector<const char*> regioes;
+  const char* projeto;
+  Textos arquivos;  // what the render names, without the desktop folder
   bool concluido;
+  const char* faltando = nullptr;  // a file the render failed to leave
+  const char* perfil = "home";     // the profile folder, below the test's folder
 };
 void PrintTo(const CasoConclusao& c, std::ostream* os) { *os << c.nome; }
 
 class Conclusao : public ScriptRender, public ::testing::WithParamInterface<CasoConclusao> {};
 
-// Done is said only when the files the render settings name are there.
+// Done is said only when the files the render settings name are there. The
+// host lists them separated by ";", which a file name may hold as well.
 TEST_P(Conclusao, TheRenderIsReportedDoneOnlyWhenItsFilesExist) {
   const CasoConclusao& c = GetParam();
+  const std::string perfil = (raiz_ / c.perfil).string();
+  ambiente_.Definir("USERPROFILE", perfil);
+  const std::string desktop = perfil + "\\Desktop";
+  fs::create_directories(Local(desktop));
+  host.SetProjectPath(c.projeto);
   host.AddTrack().Item(0.0, 6.0);
-  if (c.regioes) {
-    host.AddRegion(0.0, 2.0, "Parte 1");
-    host.AddRegion(3.0, 5.0, "Parte 2");
+  for (std::size_t i = 0; i < c.regioes.size(); ++i) {
+    host.AddRegion(3.0 * i, 3.0 * i + 2.0, c.regioes[i]);
   }
   host.CancelRenders(c.cancelado);
-  if (c.semPasta) fs::remove_all(home_ / "Desktop");
+  if (c.semPasta) fs::remove_all(Local(desktop));
+  if (c.faltando) depoisDoRender_ = [&] { fs::remove(Local(desktop + "\\" + c.faltando)); };
 
   Rodar();
 
   EsperarFim();
   ASSERT_EQ(renders_.size(), 1u);
+  Textos arquivos;
+  for (const std::string& arquivo : c.arquivos) arquivos.push_back(desktop + "\\" + arquivo);
+  if (!c.cancelado) {
+    EXPECT_EQ(host.Renders()[0].files, c.semPasta ? Textos{} : arquivos);
+  }
   if (c.concluido) {
-    EsperarConclusao(Desktop());
-    const Textos arquivos = c.regioes ? Textos{Desktop() + "\\Parte 1.wav", Desktop() + "\\Parte 2.wav"}
-                                      : Textos{Desktop() + "\\Show.wav"};
-    EXPECT_EQ(host.Renders()[0].files, arquivos);
+    EsperarConclusao(desktop);
     for (const std::string& arquivo : arquivos) EXPECT_TRUE(fs::exists(Local(arquivo))) << arquivo;
   } else {
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
@@ -1110,13 +1170,28 @@ TEST_P(Conclusao, TheRenderIsReportedDoneOnlyWhenItsFilesExist) {
   }
 }
 
+const char* const kShow = "C:\\Projetos\\Show.rpp";
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, Conclusao,
-    ::testing::Values(CasoConclusao{"written", false, false, false, true},
-                      CasoConclusao{"everyRegionWritten", false, false, true, true},
-                      CasoConclusao{"cancelled", true, false, false, false},
-                      CasoConclusao{"cancelledRegions", true, false, true, false},
-                      CasoConclusao{"desktopGone", false, true, false, false}),
+    ::testing::Values(
+        CasoConclusao{"written", false, false, {}, kShow, {"Show.wav"}, true},
+        CasoConclusao{"everyRegionWritten", false, false, {"Parte 1", "Parte 2"}, kShow,
+                      {"Parte 1.wav", "Parte 2.wav"}, true},
+        CasoConclusao{"cancelled", true, false, {}, kShow, {"Show.wav"}, false},
+        CasoConclusao{"cancelledRegions", true, false, {"Parte 1", "Parte 2"}, kShow,
+                      {"Parte 1.wav", "Parte 2.wav"}, false},
+        CasoConclusao{"desktopGone", false, true, {}, kShow, {"Show.wav"}, false},
+        CasoConclusao{"projectNameWithSemicolon", false, false, {}, "C:\\P\\Entrevista; parte 1.rpp",
+                      {"Entrevista; parte 1.wav"}, true},
+        CasoConclusao{"regionNamesWithSemicolons", false, false, {"Bloco; A", ";B;", "C"}, kShow,
+                      {"Bloco; A.wav", ";B;.wav", "C.wav"}, true},
+        CasoConclusao{"semicolonInTheDesktopsPath", false, false, {"A", "B"}, kShow,
+                      {"A.wav", "B.wav"}, true, nullptr, "home;x"},
+        CasoConclusao{"semicolonNameWithTheLastFileMissing", false, false, {"Bloco; A", "Bloco; B"},
+                      kShow, {"Bloco; A.wav", "Bloco; B.wav"}, false, "Bloco; B.wav"},
+        CasoConclusao{"semicolonNameWithItsOwnFileMissing", false, false, {}, "C:\\P\\Bloco; A.rpp",
+                      {"Bloco; A.wav"}, false, "Bloco; A.wav"}),
     PeloNome());
 
 // Where file names may hold them, the project name's control bytes would
@@ -1127,7 +1202,7 @@ TEST_F(ScriptRender, ControlBytesOfTheNameNeverReachThePresetFile) {
   host.AddTrack().Item(0.0, 1.0);
   Rodar();
   EsperarFim();
-  EsperarPresets(kPodcast + "\n" + Entrada("\"a_<RENDERPRESET X 1_>_b_c_\"", Desktop()));
+  EsperarPresets(kPodcast + Entrada("\"a_<RENDERPRESET X 1_>_b_c_\"", Desktop()));
 }
 
 struct CasoSistema {
@@ -1147,7 +1222,7 @@ TEST_P(SistemaScript, FindsThePresetFileOfTheSystem) {
   Rodar();
 
   EsperarFim();
-  EsperarPresets("\n" + Entrada("Show", Desktop()));
+  EsperarPresets(Entrada("Show", Desktop()));
   ASSERT_EQ(renders_.size(), 1u);
   EXPECT_EQ(renders_[0].arquivo, Desktop());
 }
@@ -1232,7 +1307,7 @@ TEST_F(ScriptRender, EnvironmentValuesAreOnlyPaths) {
   EXPECT_FALSE(fs::exists(temp / "~lumora_desktop_temp.lua"));
   ASSERT_EQ(renders_.size(), 1u);
   EXPECT_EQ(renders_[0].arquivo, desktop);
-  EXPECT_EQ(LerArquivo(Presets()), "\n" + Entrada("Show", desktop));
+  EXPECT_EQ(LerArquivo(Presets()), Entrada("Show", desktop));
   EsperarConclusao(desktop);
   EXPECT_EQ(host.CommandIds().size(), 2u);
 }

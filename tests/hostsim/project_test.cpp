@@ -383,4 +383,28 @@ TEST_F(HostTest, TheRenderActionsWriteTheFilesTheTargetsName) {
   for (const std::string& arquivo : arquivos) EXPECT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
 }
 
+// The help gives the list as "semicolon separated" and no escape: a name's
+// own ";" stands in the list as it is, and the render writes that file.
+TEST_F(HostTest, ANameHoldingASemicolonStandsInTheTargetsAsItIs) {
+  PastaTemporaria pasta("hostsim_render_");
+  const std::string dir = pasta.Caminho().string();
+  host.SetOS("Other");
+  host.AddRegion(1.0, 2.0, "Bloco; A");
+  host.AddRegion(3.0, 4.0, "B");
+  host.SetProjectInfoString("RENDER_FILE", dir);
+  char lista[4096] = "";
+  for (int flag : {2, 3}) {
+    host.SetProjectInfo("RENDER_BOUNDSFLAG", flag);
+    host.SetProjectInfoString("RENDER_PATTERN", flag == 3 ? "$region" : "Entrevista; parte 1");
+    ASSERT_TRUE(GetSetProjectInfo_String(nullptr, "RENDER_TARGETS", lista, false));
+    Main_OnCommand(41824, 0);
+    const std::vector<std::string> arquivos =
+        flag == 3 ? std::vector<std::string>{dir + "/Bloco; A.wav", dir + "/B.wav"}
+                  : std::vector<std::string>{dir + "/Entrevista; parte 1.wav"};
+    EXPECT_EQ(lista, flag == 3 ? arquivos[0] + ";" + arquivos[1] : arquivos[0]);
+    EXPECT_EQ(host.Renders().back().files, arquivos);
+    for (const std::string& arquivo : arquivos) EXPECT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
+  }
+}
+
 }  // namespace

@@ -73,7 +73,8 @@
 //   says that the user cancels: then they write none. The list holds one file
 //   per region when every region is rendered, else one, in "RENDER_FILE",
 //   named by "RENDER_PATTERN" ("$region" standing for the region's name) with
-//   ".wav"; none without a "RENDER_FILE". The list cannot be set.
+//   ".wav"; none without a "RENDER_FILE". The list is joined by ";" with no
+//   escape, a name's own ";" standing as it is. The list cannot be set.
 // - Keys: "accelerator" records are asked in registration order, and the
 //   first that does not answer 0 decides where a key message goes (RouteKey);
 //   "-accelerator" withdraws a record.
