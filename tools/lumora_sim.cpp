@@ -4,8 +4,11 @@
 //   lumora-sim slice --dll PATH [--nome NAME] FILE.wav [--threshold-db X] [--bloco-ms N]
 //                    [--fechar-lacunas | --sem-fechar-lacunas]
 //
-// Messages start with "lumora:", as the ./lumora command that runs this
-// program, and name files as the user typed them (--nome).
+// It prints a table, one line per kept piece: track, position, length,
+// fadein, fadeout and offset (where the piece starts in the recording), and
+// on standard error a summary that names the file first, as wc does. Every
+// other message starts with "lumora:", as the ./lumora command that runs this
+// program, and names files as the user typed them (--nome).
 //
 // The command line is read as UTF-16 and every name is kept as UTF-8 inside,
 // opened through UTF-16 and printed as UTF-8, so any file name works.
@@ -13,9 +16,11 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,14 @@
 #include "sim_painel.h"
 
 namespace {
+
+// Whether a write of the table went through: a printf's count, or the 0 of a
+// flush or a close. The reason of the first that did not is kept in `erro`.
+bool Escreveu(int resultado, int& erro) {
+  if (resultado >= 0) return true;
+  if (erro == 0) erro = errno != 0 ? errno : EIO;
+  return false;
+}
 
 void Uso() {
   std::fprintf(stderr,
@@ -88,18 +101,37 @@ int Fatiar(const std::vector<std::string>& args) {
   // under Wine every line would then cost system calls and server round trips.
   static char saida[1 << 16];
   std::setvbuf(stdout, saida, _IOFBF, sizeof saida);
-  std::printf("track\tposition\tlength\tfadein\tfadeout\n");
+  // Whoever cuts the recording by a table cut short cuts the wrong pieces, so
+  // every write is checked, the flush and the close too (a full disk shows
+  // only when the buffer goes out), and a table not written whole ends the
+  // run with status 1 and no summary.
+  int erroEscrita = 0;
+  bool escrita =
+      Escreveu(std::printf("track\tposition\tlength\tfadein\tfadeout\toffset\n"), erroEscrita);
   double mantido = 0;
   int pecas = 0;
   for (const hostsim::ItemInfo& it : host.AllItems()) {
+    if (!escrita) break;
     double fadeIn = it.fadeInAuto > 0 ? it.fadeInAuto : it.fadeInLength;
     double fadeOut = it.fadeOutAuto > 0 ? it.fadeOutAuto : it.fadeOutLength;
-    std::printf("%d\t%.6f\t%.6f\t%.6f\t%.6f\n", it.trackIndex + 1, it.position, it.length, fadeIn,
-                fadeOut);
+    // Where the piece starts in the recording: its take's start offset
+    // ("D_STARTOFFS", in source seconds), whatever closing the gaps did to
+    // its place on the timeline.
+    const hostsim::TakeInfo* take = it.Active();
+    char offset[32] = "-";
+    if (take) std::snprintf(offset, sizeof offset, "%.6f", take->startOffset);
+    escrita = Escreveu(std::printf("%d\t%.6f\t%.6f\t%.6f\t%.6f\t%s\n", it.trackIndex + 1,
+                                   it.position, it.length, fadeIn, fadeOut, offset),
+                       erroEscrita);
     mantido += it.length;
     ++pecas;
   }
-  std::fflush(stdout);
+  escrita = Escreveu(std::fflush(stdout), erroEscrita) && escrita;
+  escrita = Escreveu(std::fclose(stdout), erroEscrita) && escrita;
+  if (!escrita) {
+    std::fprintf(stderr, "lumora: could not write the table: %s\n", std::strerror(erroEscrita));
+    return kSaidaNaoEntregue;
+  }
   double ms = std::chrono::duration<double, std::milli>(fim - inicio).count();
   // The slicer reads every sample of the file; a 10 ms window is loud when its
   // peak reaches the floor, so none was when the file's peak stays below it.
@@ -131,8 +163,10 @@ int Fatiar(const std::vector<std::string>& args) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  // The table is for other programs: lines end in LF, whatever the platform.
+  // The table is for other programs, the messages for a Unix terminal or a
+  // script's grep: lines end in LF, whatever the platform.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   // On a console, the UTF-8 names below are shown as such.
   SetConsoleOutputCP(CP_UTF8);
 

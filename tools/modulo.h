@@ -12,6 +12,7 @@
 // lists them.
 constexpr int kSaidaFatiado = 0;
 constexpr int kSaidaSemModulo = 1;     // the module could not be loaded or did not register
+constexpr int kSaidaNaoEntregue = 1;   // the run did not finish: its table was not written whole
 constexpr int kSaidaRecusada = 2;      // the file or the options were refused
 constexpr int kSaidaFalta = 3;         // the module broke a rule of the host
 constexpr int kSaidaFatiadorRecusou = 4;  // the slicer itself reported a refusal
