@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "core/api_host.h"
@@ -73,17 +74,71 @@ int TraduzirTeclaPainel(MSG* mensagem, accelerator_register*) {
 
 accelerator_register RegistroTeclasPainel = {&TraduzirTeclaPainel, true, nullptr};
 
+struct Registro {
+  const char* chave;
+  void* valor;
+};
+
+// Everything the load hands the host, in order, from one list, so that the
+// same list with the same pointers can be withdrawn: the host keeps each
+// pointer until the name with the "-" prefix withdraws it (reaper_plugin.h:
+// "on plug-in unload ... rec->Register("-pcmsink",&myreg)", "the "-" prefix is
+// supported for most registration types"), as SWS does at unload and on its
+// error path. "command_id" (reaper_plugin.h: "Registers/looks up a command ID")
+// is only a name looked up for a number: it sits in its place in the order
+// and is never withdrawn. The key-binding record takes that number before it
+// is handed over.
+const Registro kRegistros[] = {
+    {"API_Lumora_Teste", ComoPonteiro(&Lumora_Teste)},
+    {"APIdef_Lumora_Teste", const_cast<char*>(kDefTeste)},
+    {"API_Lumora_AutoSplit", ComoPonteiro(&Lumora_AutoSplit)},
+    {"APIdef_Lumora_AutoSplit", const_cast<char*>(kDefAutoSplit)},
+    {"API_Lumora_AbrirPainel", ComoPonteiro(&Lumora_AbrirPainel)},
+    {"APIdef_Lumora_AbrirPainel", const_cast<char*>(kDefAbrirPainel)},
+    {"command_id", const_cast<char*>("LUMORA_ABRIR_PAINEL")},
+    {"gaccel", &RegistroAtalhoPainel},
+    {"hookcommand2", ComoPonteiro(&HookCommand2Proc)},
+    {"toggleaction", ComoPonteiro(&ToggleActionProc)},
+    // Without these the functions exist for other extensions but not in the
+    // scripts' `reaper` table ("APIvararg_": "the reascript vararg function
+    // pointer for an API_"). A host that refuses one only loses that.
+    {"APIvararg_Lumora_Teste", ComoPonteiro(&VarargTeste)},
+    {"APIvararg_Lumora_AutoSplit", ComoPonteiro(&VarargAutoSplit)},
+    {"APIvararg_Lumora_AbrirPainel", ComoPonteiro(&VarargAbrirPainel)},
+    // A host that refuses it leaves the panel's keys to the panel, as before.
+    {"accelerator", &RegistroTeclasPainel},
+};
+constexpr int kTotalRegistros = static_cast<int>(sizeof kRegistros / sizeof kRegistros[0]);
+
+bool SoConsulta(const Registro& registro) {
+  return std::strcmp(registro.chave, "command_id") == 0;
+}
+
 // The record is null at unload, so the registration function of the load is
-// kept to withdraw what the host still holds ("-" prefix, reaper_plugin.h).
+// kept to withdraw what the host still holds.
 int (*RegistrarNoHost)(const char*, void*) = nullptr;
+
+// Withdraws the first `quantos` of the list, last first, each with the
+// pointer it was registered with. One the host refused is withdrawn too: the
+// "-" name with a pointer it does not hold under that name takes nothing away.
+void Retirar(int (*registrar)(const char*, void*), int quantos) {
+  for (int i = quantos - 1; i >= 0; --i) {
+    if (SoConsulta(kRegistros[i])) continue;
+    // Built in place: an unload has no way to report a failed allocation.
+    char nome[64] = "-";
+    std::strncat(nome, kRegistros[i].chave, sizeof nome - 2);
+    registrar(nome, kRegistros[i].valor);
+  }
+}
 
 }  // namespace
 
 LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
   if (registro == nullptr) {
-    // The host may go on running after it unloaded the module: no key record,
-    // window, timer or window class may be left pointing into its code.
-    if (RegistrarNoHost) RegistrarNoHost("-accelerator", &RegistroTeclasPainel);
+    // The host may go on running after it unloaded the module: no
+    // registration, window, timer or window class may be left pointing into
+    // its code.
+    if (RegistrarNoHost) Retirar(RegistrarNoHost, kTotalRegistros);
     RegistrarNoHost = nullptr;
     EncerrarPainel();
     return 0;
@@ -92,44 +147,39 @@ LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
   if (registro->caller_version != kVersaoInterfaceHost) return 0;
   if (CarregarApiHost(registro->GetFunc) != 0) return 0;
 
+  auto registrar = registro->Register;
+  int registrados = 0;
   try {
-    auto registrar = registro->Register;
-    int apiTeste = registrar("API_Lumora_Teste", ComoPonteiro(&Lumora_Teste));
-    int defTeste = registrar("APIdef_Lumora_Teste", const_cast<char*>(kDefTeste));
-    int apiAutoSplit = registrar("API_Lumora_AutoSplit", ComoPonteiro(&Lumora_AutoSplit));
-    int defAutoSplit = registrar("APIdef_Lumora_AutoSplit", const_cast<char*>(kDefAutoSplit));
-    int apiAbrir = registrar("API_Lumora_AbrirPainel", ComoPonteiro(&Lumora_AbrirPainel));
-    int defAbrir = registrar("APIdef_Lumora_AbrirPainel", const_cast<char*>(kDefAbrirPainel));
-    IdComandoPainel = registrar("command_id", const_cast<char*>("LUMORA_ABRIR_PAINEL"));
-    RegistroAtalhoPainel.accel.cmd = static_cast<WORD>(IdComandoPainel & 0xFFFF);
-    registrar("gaccel", &RegistroAtalhoPainel);
-    registrar("hookcommand2", ComoPonteiro(&HookCommand2Proc));
-    registrar("toggleaction", ComoPonteiro(&ToggleActionProc));
-    // Without these the functions exist for other extensions but not in the
-    // scripts' `reaper` table. A host that refuses one only loses that.
-    registrar("APIvararg_Lumora_Teste", ComoPonteiro(&VarargTeste));
-    registrar("APIvararg_Lumora_AutoSplit", ComoPonteiro(&VarargAutoSplit));
-    registrar("APIvararg_Lumora_AbrirPainel", ComoPonteiro(&VarargAbrirPainel));
-    // A host that refuses it leaves the panel's keys to the panel, as before.
-    registrar("accelerator", &RegistroTeclasPainel);
+    int resultados[kTotalRegistros] = {};
+    for (; registrados < kTotalRegistros; ++registrados) {
+      const Registro& r = kRegistros[registrados];
+      resultados[registrados] = registrar(r.chave, r.valor);
+      if (SoConsulta(r)) {
+        IdComandoPainel = resultados[registrados];
+        RegistroAtalhoPainel.accel.cmd = static_cast<WORD>(IdComandoPainel & 0xFFFF);
+      }
+    }
     RegistrarNoHost = registrar;
 
     const char* pasta = GetResourcePath();
     CaminhoRecursos = pasta ? pasta : "";
 
+    // The first six of the list: the three functions and their definitions.
     char linha[500];
     std::snprintf(linha, sizeof linha,
                   "Extensao carregada. Teste(API=%d,def=%d) AutoSplit(API=%d,def=%d) "
                   "AbrirPainel(API=%d,def=%d) Action=%d",
-                  apiTeste, defTeste, apiAutoSplit, defAutoSplit, apiAbrir, defAbrir,
-                  IdComandoPainel);
+                  resultados[0], resultados[1], resultados[2], resultados[3], resultados[4],
+                  resultados[5], IdComandoPainel);
     EscreverLog(linha);
     return 1;
   } catch (const std::exception&) {
     // Out of memory while taking the resource folder: nothing may unwind into
-    // the host, and a module without its folder cannot keep its files. A
-    // refused module is not called again at unload, so its key record goes now.
-    registro->Register("-accelerator", &RegistroTeclasPainel);
+    // the host, and a module without its folder cannot keep its files. The
+    // host unloads a module that does not answer 1 ("anything else will
+    // result in plugin being unloaded") without calling it again, so what
+    // this load registered goes now.
+    Retirar(registrar, registrados);
     RegistrarNoHost = nullptr;
     return 0;
   }

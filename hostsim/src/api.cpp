@@ -456,7 +456,7 @@ MediaItem_Take* GetTake(MediaItem* item, int takeidx) {
 // The module's own actions answer through its toggle callback, as in the host.
 int GetToggleCommandState(int command_id) {
   State& s = Enter(__func__, Format("%d", command_id));
-  for (ToggleProc proc : std::vector<ToggleProc>(s.toggleProcs)) {
+  for (ToggleProc proc : s.HeldValues<ToggleProc>("toggleaction")) {
     const int state = proc(command_id);
     if (state >= 0) return state;
   }
@@ -531,7 +531,7 @@ void Main_OnCommand(int command, int flag) {
   for (Track* track : s.SelectedTracks()) call.selectedTracks.push_back(s.TrackIndex(track));
   s.commands.push_back(std::move(call));
 
-  for (HookProc hook : std::vector<HookProc>(s.hooks)) {
+  for (HookProc hook : s.HeldValues<HookProc>("hookcommand2")) {
     if (hook(nullptr, command, 0, 0, 0, s.mainHwnd)) return;
   }
   auto script = s.scriptIds.find(command);

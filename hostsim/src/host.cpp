@@ -40,49 +40,54 @@ std::string ApiDefinition(const char* value) {
   return text;
 }
 
+// The host's registration function (reaper_plugin.h, reaper_plugin_info_t::
+// Register). What it accepts it holds, pointer and all, until the same name
+// with the "-" prefix and the same pointer withdraws it ("on plug-in unload
+// ... rec->Register("-pcmsink",&myreg)"; "the "-" prefix is supported for
+// most registration types"). "command_id" only hands out a number for a name
+// and holds nothing. Every call, withdrawals too, is kept in order for tests.
 int Register(const char* name, void* infostruct) {
   State& s = CurrentState();
   Registration entry;
   entry.key = name ? name : "";
   entry.value = infostruct;
   const std::string& key = entry.key;
+  const bool withdrawal = !key.empty() && key[0] == '-';
   if (key == "command_id" && infostruct) {
     entry.text = static_cast<const char*>(infostruct);
     auto [found, added] = s.commandIds.emplace(entry.text, s.nextCommandId);
     if (added) ++s.nextCommandId;
     entry.result = found->second;
+  } else if (withdrawal) {
+    // One registration of that name and pointer goes; a pointer the host
+    // does not hold under that name withdraws nothing.
+    entry.result = 1;
+    const std::string registered = key.substr(1);
+    auto& held = s.held;
+    auto found = std::find_if(held.begin(), held.end(), [&](const Registration& r) {
+      return r.key == registered && r.value == infostruct;
+    });
+    if (found != held.end()) held.erase(found);
   } else {
     if (key.rfind("APIdef_", 0) == 0 && infostruct) {
       entry.text = ApiDefinition(static_cast<const char*>(infostruct));
     }
-    if (key == "hookcommand2" && infostruct) {
-      s.hooks.push_back(reinterpret_cast<HookProc>(infostruct));
-    }
-    if (key == "toggleaction" && infostruct) {
-      s.toggleProcs.push_back(reinterpret_cast<ToggleProc>(infostruct));
-    }
     entry.result = 1;
     // "accelerator" gives the record a place in the keyboard processing
-    // queue, and the "-" prefix withdraws what was registered, as an
-    // extension does at unload (reaper_plugin.h: Register() and
-    // accelerator_register_t). A record whose isLocal is false is "no longer
-    // supported".
+    // queue (reaper_plugin.h, accelerator_register_t). A record whose
+    // isLocal is false is "no longer supported".
     auto* record = static_cast<accelerator_register*>(infostruct);
-    if (key == "accelerator" && record) {
-      if (record->isLocal) {
-        s.accelerators.push_back(record);
-      } else {
-        s.Fault("Register(\"accelerator\"): isLocal must be true");
-        entry.result = 0;
-      }
-    }
-    if (key == "-accelerator") {
-      auto& list = s.accelerators;
-      list.erase(std::remove(list.begin(), list.end(), record), list.end());
+    if (key == "accelerator" && record && !record->isLocal) {
+      s.Fault("Register(\"accelerator\"): isLocal must be true");
+      entry.result = 0;
     }
   }
   auto configured = s.registerResults.find(key);
   if (configured != s.registerResults.end()) entry.result = configured->second;
+  // "returns 1 if registered successfully": one the host refused it does not hold.
+  if (!withdrawal && key != "command_id" && entry.result != 0 && infostruct) {
+    s.held.push_back(entry);
+  }
   s.registrations.push_back(entry);
   return entry.result;
 }
@@ -245,6 +250,40 @@ const Registration* Host::Registered(const std::string& key) const {
     if (it->key == key) return &*it;
   }
   return nullptr;
+}
+
+std::vector<Registration> Host::Held() const { return s_->held; }
+
+namespace {
+
+// Each registration the host still holds from an unloaded module points into
+// code that is gone.
+void FaultLeftRegistered(State& s, const char* when) {
+  for (const Registration& r : s.held) {
+    s.Fault(std::string(when) + ": \"" + r.key + "\" is still registered");
+  }
+}
+
+}  // namespace
+
+int Host::Load(EntryPoint entry, HINSTANCE instance) {
+  const int result = Call("ReaperPluginEntry", [&] { return entry(instance, Record()); });
+  if (result != 1) FaultLeftRegistered(*s_, "refused load");
+  return result;
+}
+
+void Host::Quit(EntryPoint entry, HINSTANCE instance) {
+  using AtExit = void (*)();
+  for (AtExit callback : s_->HeldValues<AtExit>("atexit")) Call("atexit", callback);
+#ifdef _WIN32
+  // Only a real window: tests that need none hand the host a tag instead.
+  if (s_->mainHwnd && IsWindow(s_->mainHwnd)) {
+    DestroyWindow(s_->mainHwnd);
+    PumpMessages(0);
+  }
+#endif
+  Call("ReaperPluginEntry", [&] { return entry(instance, nullptr); });
+  FaultLeftRegistered(*s_, "unload");
 }
 
 int Host::CommandIdFor(const std::string& idText) const {
@@ -502,7 +541,7 @@ void Host::KeepCallLog(bool keep) {
 
 bool Host::RunAction(int commandId) {
   return Call("hookcommand2", [&] {
-    for (HookProc hook : std::vector<HookProc>(s_->hooks)) {
+    for (HookProc hook : s_->HeldValues<HookProc>("hookcommand2")) {
       if (hook(nullptr, commandId, 0, 0, 0, s_->mainHwnd)) return true;
     }
     return false;
@@ -511,7 +550,7 @@ bool Host::RunAction(int commandId) {
 
 int Host::ToggleActionState(int commandId) {
   return Call("toggleaction", [&] {
-    for (ToggleProc proc : std::vector<ToggleProc>(s_->toggleProcs)) {
+    for (ToggleProc proc : s_->HeldValues<ToggleProc>("toggleaction")) {
       const int state = proc(commandId);
       if (state >= 0) return state;
     }
@@ -535,7 +574,7 @@ KeyRoute Host::RouteKey(HWND window, UINT message, WPARAM key, LPARAM flags) {
     msg.wParam = key;
     msg.lParam = flags;
     constexpr WPARAM kEscape = 0x1B;
-    for (accelerator_register* record : std::vector<accelerator_register*>(s_->accelerators)) {
+    for (auto* record : s_->HeldValues<accelerator_register*>("accelerator")) {
       switch (record->translateAccel(&msg, record)) {
         case 0:
           continue;
@@ -556,7 +595,9 @@ KeyRoute Host::RouteKey(HWND window, UINT message, WPARAM key, LPARAM flags) {
   });
 }
 
-int Host::AcceleratorCount() const { return static_cast<int>(s_->accelerators.size()); }
+int Host::AcceleratorCount() const {
+  return static_cast<int>(s_->HeldValues<accelerator_register*>("accelerator").size());
+}
 
 // --- faults and balance ---
 

@@ -267,12 +267,26 @@ struct State {
   plugin_info record{};
   std::set<std::string> lacking;
   std::map<std::string, int> registerResults;
-  std::vector<Registration> registrations;
+  std::vector<Registration> registrations;  // every call, withdrawals too
+  // What the host holds: accepted and not withdrawn, in registration order.
+  std::vector<Registration> held;
   std::map<std::string, int> commandIds;
   int nextCommandId = 55000;
-  std::vector<HookProc> hooks;
-  std::vector<ToggleProc> toggleProcs;
-  std::vector<accelerator_register*> accelerators;  // in the order they were registered
+
+  // The values held under `key`, in registration order, as type T.
+  template <class T>
+  std::vector<T> HeldValues(const std::string& key) const {
+    std::vector<T> values;
+    for (const Registration& r : held) {
+      if (r.key != key) continue;
+      if constexpr (std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>) {
+        values.push_back(reinterpret_cast<T>(r.value));
+      } else {
+        values.push_back(static_cast<T>(r.value));
+      }
+    }
+    return values;
+  }
 
   // --- dialogs, actions, records ---
   std::deque<int> messageAnswers;

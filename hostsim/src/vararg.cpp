@@ -64,9 +64,9 @@ double CallVararg(void* vararg, char result, const char* codes, int count, const
 
 using namespace detail;
 
-// The registration function answers 1 for a registration it took (reaper_plugin.h:
-// "returns 1 if registered successfully"); one a test made the host refuse
-// (result 0) does not count. A later registration of a key replaces an earlier one.
+// Only what the host holds counts: a registration it refused (reaper_plugin.h:
+// "returns 1 if registered successfully") or one withdrawn with the "-" prefix
+// is not in `reaper`. A later registration of a key replaces an earlier one.
 std::vector<ScriptFunction> Host::ScriptFunctions() const {
   struct Keys {
     void* api = nullptr;
@@ -74,8 +74,7 @@ std::vector<ScriptFunction> Host::ScriptFunctions() const {
     void* vararg = nullptr;
   };
   std::map<std::string, Keys> byName;
-  for (const Registration& r : s_->registrations) {
-    if (r.result == 0 || r.value == nullptr) continue;
+  for (const Registration& r : s_->held) {
     if (r.key.rfind("API_", 0) == 0) {
       byName[r.key.substr(4)].api = r.value;
     } else if (r.key.rfind("APIdef_", 0) == 0) {

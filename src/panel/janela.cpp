@@ -39,6 +39,16 @@ constexpr int kAlturaMaxima = 699;
 constexpr int kRecuoDireita = 20;  // left of the reference's right edge
 constexpr int kRecuoTopo = 40;     // below the reference's top
 
+// This window's place is in the file. The close writes it; a window destroyed
+// without a close writes it then, once. That is how the host quits with the
+// panel open: its "atexit" notification comes "prior to main window being
+// destroyed" (reaper_plugin.h), the system destroys owned windows with their
+// owner, first ("DestroyWindow automatically destroys the associated child or
+// owned windows"), with WM_DESTROY and no WM_CLOSE, and the unload then finds
+// no panel to close. Kept at WM_DESTROY rather than in an "atexit" callback:
+// it holds however the window goes, and adds nothing for the host to hold.
+bool PosicaoGuardada = false;
+
 int PassesEmCurso = 0;
 unsigned long JanelasDestruidas = 0;
 // The window went away while a pass was drawing into the buffer.
@@ -99,6 +109,13 @@ SIZE TamanhoJanelaParaCliente(HWND janela) {
 void LiberarBuffer() {
   delete BufferPainel;
   BufferPainel = nullptr;
+}
+
+void GuardarPosicao(HWND janela) {
+  RECT r;
+  if (GetWindowRect(janela, &r))
+    SalvarPosicaoJanela(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  PosicaoGuardada = true;
 }
 
 // One integer as formatted extraction reads it: white space skipped, an
@@ -216,14 +233,19 @@ LRESULT TratarMensagem(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam)
       info->ptMinTrackSize = info->ptMaxTrackSize;
       return 0;
     }
-    case WM_CLOSE: {
-      RECT r;
-      if (GetWindowRect(janela, &r))
-        SalvarPosicaoJanela(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    case WM_CLOSE:
+      GuardarPosicao(janela);
       DestroyWindow(janela);
       return 0;
-    }
     case WM_DESTROY:
+      if (!PosicaoGuardada) {
+        try {
+          GuardarPosicao(janela);
+        } catch (const std::exception&) {
+          // No memory for the file's path: the place is lost, the window
+          // still goes as below.
+        }
+      }
       KillTimer(janela, IdTimerPainel);
       JanelaPainel = nullptr;
       ++JanelasDestruidas;
@@ -311,6 +333,7 @@ void CriarJanelaPainel(HWND dono, const std::string& caminhoRecursos) {
   int x = 0, y = 0, largura = 0, altura = 0;
   CalcularPosicaoJanela(trabalho, temDono ? &retanguloDono : nullptr, &x, &y, &largura, &altura);
 
+  PosicaoGuardada = false;
   JanelaPainel = CreateWindowExA(0, kClassePainel, kTituloPainel, WS_OVERLAPPEDWINDOW, x, y,
                                  largura, altura, dono, nullptr, instancia, nullptr);
   if (!JanelaPainel) return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -100,13 +101,30 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRecusa{"SemUltima", 0x20E, "ValidatePtr"}),
     PeloNome());
 
-TEST_F(EntradaTest, UnloadWithdrawsTheKeyRecordAndLetsThePanelGo) {
-  ASSERT_EQ(Carregar(), 1);
-  const size_t registros = host_.Registrations().size();
-  EXPECT_EQ(ReaperPluginEntry(nullptr, nullptr), 0);
-  ASSERT_EQ(host_.Registrations().size(), registros + 1);
-  EXPECT_EQ(host_.Registrations().back().key, "-accelerator");
-  EXPECT_EQ(host_.Registrations().back().value, host_.Registered("accelerator")->value);
+// The host calls what it holds until the module withdraws it, and the module's
+// code is gone after the unload: every registration of the load is withdrawn,
+// with the pointer it was made with. "command_id" is a lookup and holds nothing.
+TEST_F(EntradaTest, UnloadWithdrawsEverythingTheLoadRegisteredAndLetsThePanelGo) {
+  host_.SetRegisterResult("command_id", 41000);
+  ASSERT_EQ(host_.Load(&ReaperPluginEntry), 1);
+  const std::vector<hostsim::Registration> carga = host_.Registrations();
+  ASSERT_EQ(host_.Held().size(), carga.size() - 1);
+
+  host_.Quit(&ReaperPluginEntry);
+  EXPECT_TRUE(host_.Held().empty());
+  const auto& todos = host_.Registrations();
+  ASSERT_EQ(todos.size(), 2 * carga.size() - 1);
+  for (const hostsim::Registration& r : carga) {
+    if (r.key == "command_id") continue;
+    const bool retirado =
+        std::any_of(todos.begin() + carga.size(), todos.end(), [&](const auto& w) {
+          return w.key == "-" + r.key && w.value == r.value;
+        });
+    EXPECT_TRUE(retirado) << r.key << " was not withdrawn with its own pointer";
+  }
+  EXPECT_FALSE(host_.RunAction(41000));
+  EXPECT_EQ(host_.ToggleActionState(41000), -1);
+  EXPECT_TRUE(host_.ScriptFunctions().empty());
   EXPECT_EQ(host_.AcceleratorCount(), 0);
   EXPECT_EQ(EncerramentosPainel, 1);
   EXPECT_EQ(LinhasLog().size(), 1u);

@@ -35,6 +35,7 @@ class DllTest : public ::testing::Test {
   void TearDown() override {
     DescarregarModulo(modulo_);
     DeleteFileA(Log().c_str());
+    DeleteFileA((pasta_ + "\\lumora_janela.ini").c_str());
     RemoveDirectoryA(pasta_.c_str());
   }
 
@@ -85,8 +86,19 @@ TEST_F(DllTest, LoadsRegistersAndLogsIntoTheResourceFolder) {
                            "AbrirPainel(API=1,def=1) Action=40777"),
             std::string::npos)
       << linhas[0];
-  EXPECT_EQ(entrada_(modulo_, nullptr), 0);
-  EXPECT_EQ(host_.Registrations().back().key, "-accelerator");
+}
+
+// The host quits and then frees the module's code: it must hold no pointer
+// into it, nor run the panel's action through a freed hook.
+TEST_F(DllTest, QuittingLeavesNothingOfTheModuleRegistered) {
+  host_.SetRegisterResult("command_id", 40777);
+  ASSERT_EQ(host_.Load(entrada_, modulo_), 1);
+  ASSERT_EQ(host_.Held().size(), 13u);
+  host_.Quit(entrada_, modulo_);
+  EXPECT_TRUE(host_.Held().empty());
+  EXPECT_FALSE(host_.RunAction(40777));
+  EXPECT_TRUE(host_.ScriptFunctions().empty());
+  EXPECT_EQ(host_.AcceleratorCount(), 0);
 }
 
 TEST_F(DllTest, ApiFunctionsAnswerThroughTheRegistryAndTheExports) {

@@ -311,12 +311,27 @@ TEST_F(PainelDllTest, UnloadingWithThePanelOpenClosesItAndLeavesNothingToCall) {
   WNDCLASSA classe = {};
   EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), kClassePainel, &classe));
   EXPECT_EQ(host_.AcceleratorCount(), 0);
+  EXPECT_TRUE(host_.Held().empty());
 
   ASSERT_TRUE(FreeLibrary(modulo_));
   modulo_ = nullptr;
   // Timer 1 would tick twice and timer 2 six times in here.
   Bombear(600);
   ReleaseCapture();
+}
+
+// The host quits with the panel open, as a user who keeps it open as a
+// control panel leaves it: the notification, then the main window destroyed
+// with the panel it owns, then the unload, which finds no panel left. The
+// next start opens it where it was.
+TEST_F(PainelDllTest, QuittingWithThePanelOpenKeepsItsPlace) {
+  const RECT r = AbrirEm(437, 123);
+  ASSERT_NE(Painel(), nullptr);
+  host_.Quit(EntradaDe(modulo_), modulo_);
+  dono_ = nullptr;
+  EXPECT_TRUE(Paineis().empty());
+  EXPECT_EQ(LerPosicao(), PosicaoDe(r));
+  EXPECT_TRUE(host_.Held().empty());
 }
 
 TEST_F(PainelDllTest, KeysTypedInThePanelGoToTheHostsShortcuts) {

@@ -60,6 +60,7 @@ TEST(TelaFatiadorDllTest, EntersTriesAPresetAndGoesBackWritingThePresets) {
   DescarregarModulo(modulo);
   DeleteFileA(presets.c_str());
   DeleteFileA((pasta + "\\lumora_extension_log.txt").c_str());
+  DeleteFileA((pasta + "\\lumora_janela.ini").c_str());
   RemoveDirectoryA(pasta.c_str());
 }
 

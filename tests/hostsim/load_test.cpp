@@ -1,6 +1,8 @@
 // The load record: function lookup, lacking names, caller version and the
 // registrations, with the module's callbacks reached the way the host reaches them.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/api_host.h"
 #include "hostsim/fault_test.h"
@@ -149,7 +151,138 @@ TEST_F(LoadTest, AWithdrawnRecordIsNoLongerAsked) {
   EXPECT_EQ(asked, 0);
 }
 
-class LoadFaultTest : public FaultTest {};
+// --- What the host holds: withdrawal, load and quit ---------------------------
+
+std::vector<std::string> HeldKeys(const hostsim::Host& host) {
+  std::vector<std::string> keys;
+  for (const auto& r : host.Held()) keys.push_back(r.key);
+  return keys;
+}
+
+TEST_F(LoadTest, OnlyTheSameNameAndPointerWithdrawARegistration) {
+  plugin_info* record = host.Record();
+  static const char kDefinition[] = "int\0int\0x\0Devolve x.\0";
+  hookCommand = record->Register("command_id", const_cast<char*>("FAKE_ACTION"));
+  record->Register("API_Fake", reinterpret_cast<void*>(&FakeApi));
+  record->Register("APIdef_Fake", const_cast<char*>(kDefinition));
+  record->Register("APIvararg_Fake", reinterpret_cast<void*>(&FakeApi));
+  record->Register("hookcommand2", reinterpret_cast<void*>(&FakeHook));
+  record->Register("toggleaction", reinterpret_cast<void*>(&FakeToggle));
+  host.SetRegisterResult("gaccel", 0);
+  static accel_register refused = {{0x01, 0x41, 0}, "Fake"};
+  record->Register("gaccel", &refused);
+  EXPECT_EQ(HeldKeys(host), (std::vector<std::string>{"API_Fake", "APIdef_Fake", "APIvararg_Fake",
+                                                      "hookcommand2", "toggleaction"}))
+      << "a lookup and a refused registration hold nothing";
+  ASSERT_EQ(host.ScriptFunctions().size(), 1u);
+
+  // Another pointer under the name, or the name without its prefix, takes nothing away.
+  record->Register("-hookcommand2", reinterpret_cast<void*>(&FakeToggle));
+  record->Register("-toggle", reinterpret_cast<void*>(&FakeToggle));
+  EXPECT_TRUE(host.RunAction(hookCommand));
+  EXPECT_EQ(host.ToggleActionState(hookCommand), 1);
+
+  record->Register("-hookcommand2", reinterpret_cast<void*>(&FakeHook));
+  record->Register("-toggleaction", reinterpret_cast<void*>(&FakeToggle));
+  record->Register("-APIvararg_Fake", reinterpret_cast<void*>(&FakeApi));
+  hookSaw = false;
+  EXPECT_FALSE(host.RunAction(hookCommand));
+  Main_OnCommand(hookCommand, 0);
+  EXPECT_FALSE(hookSaw) << "a withdrawn hook is not called";
+  EXPECT_EQ(host.ToggleActionState(hookCommand), -1);
+  EXPECT_TRUE(host.ScriptFunctions().empty())
+      << "a function without its vararg is out of scripts' reach";
+  EXPECT_EQ(HeldKeys(host), (std::vector<std::string>{"API_Fake", "APIdef_Fake"}));
+  EXPECT_EQ(host.Registrations().back().key, "-APIvararg_Fake") << "withdrawals are recorded too";
+}
+
+// A stand-in module: it registers what it is told to, and at unload withdraws
+// what it is told to; every step is written down with what it saw.
+struct FakeModule {
+  static inline std::vector<std::string> events;
+  static inline std::vector<const char*> keep;  // registered and never withdrawn
+  static inline int answer = 1;
+  static inline plugin_info* record = nullptr;
+  static inline HWND main = nullptr;
+
+  static std::string Window() {
+#ifdef _WIN32
+    return IsWindow(main) ? kAlive : kGone;
+#else
+    return "";  // natively the main window is only a tag
+#endif
+  }
+  static inline const std::string kAlive = " (main window alive)";
+  static inline const std::string kGone = " (main window gone)";
+  static void AtExit() { events.push_back("atexit" + Window()); }
+  static int Entry(HINSTANCE, plugin_info* rec) {
+    if (rec) {
+      record = rec;
+      rec->Register("atexit", reinterpret_cast<void*>(&AtExit));
+      for (const char* key : keep) rec->Register(key, reinterpret_cast<void*>(&FakeApi));
+      events.push_back("load");
+      return answer;
+    }
+    record->Register("-atexit", reinterpret_cast<void*>(&AtExit));
+    events.push_back("unload" + Window());
+    return 0;
+  }
+  static void Reset() {
+    events.clear();
+    keep.clear();
+    answer = 1;
+    main = nullptr;
+  }
+};
+
+class LoadFaultTest : public FaultTest {
+ protected:
+  void SetUp() override {
+    FaultTest::SetUp();
+    FakeModule::Reset();
+  }
+};
+
+// The host's quit: "atexit" callbacks "prior to main window being destroyed",
+// then the window, then the unload.
+TEST_F(LoadFaultTest, QuittingNotifiesThenDestroysTheMainWindowThenUnloads) {
+#ifdef _WIN32
+  FakeModule::main = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                                     nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(FakeModule::main, nullptr);
+  host.SetMainHwnd(FakeModule::main);
+#endif
+  ASSERT_EQ(host.Load(&FakeModule::Entry), 1);
+  host.Quit(&FakeModule::Entry);
+#ifdef _WIN32
+  const std::string alive = FakeModule::kAlive, gone = FakeModule::kGone;
+#else
+  const std::string alive, gone;
+#endif
+  EXPECT_EQ(FakeModule::events,
+            (std::vector<std::string>{"load", "atexit" + alive, "unload" + gone}));
+  EXPECT_TRUE(host.Held().empty());
+  EXPECT_TRUE(TakeFaults().empty());
+}
+
+TEST_F(LoadFaultTest, WhatAnUnloadedModuleLeftRegisteredIsAFaultEach) {
+  FakeModule::keep = {"API_Left", "hookcommand2"};
+  ASSERT_EQ(host.Load(&FakeModule::Entry), 1);
+  host.Quit(&FakeModule::Entry);
+  EXPECT_EQ(HeldKeys(host), (std::vector<std::string>{"API_Left", "hookcommand2"}));
+  const std::vector<std::string> faults = TakeFaults();
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_NE(faults[0].find("unload: \"API_Left\" is still registered"), std::string::npos)
+      << faults[0];
+  EXPECT_NE(faults[1].find("\"hookcommand2\""), std::string::npos) << faults[1];
+}
+
+TEST_F(LoadFaultTest, ARefusedLoadMustLeaveNothingRegistered) {
+  FakeModule::answer = 0;
+  EXPECT_EQ(host.Load(&FakeModule::Entry), 0);
+  EXPECT_EQ(FakeModule::events, std::vector<std::string>{"load"}) << "no second call";
+  EXPECT_TRUE(OneFault({"refused load", "\"atexit\" is still registered"}));
+}
 
 TEST_F(LoadFaultTest, ARecordThatIsNotLocalIsRefused) {
   static accelerator_register record = {&Answer, false, nullptr};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "panel/painel_fixture.h"
@@ -254,11 +255,54 @@ TEST_F(JanelaTest, ClosedWhileMinimisedItReopensInsideTheWorkArea) {
   EXPECT_EQ(cliente.bottom, 659);
 }
 
-TEST_F(JanelaTest, DestroyedWithoutCloseItWritesNoPosition) {
+// The host quitting destroys its main window, and the system the panel it
+// owns with it: WM_DESTROY without WM_CLOSE. The place is kept all the same.
+TEST_F(JanelaTest, DestroyedWithItsOwnerItKeepsItsPlace) {
   Abrir(dono);
-  DestroyWindow(JanelaPainel);
+  SetWindowPos(JanelaPainel, nullptr, 300, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const RECT r = Retangulo(JanelaPainel);
+  DestroyWindow(dono);
+  dono = nullptr;
   EXPECT_FALSE(PainelAberto());
-  EXPECT_EQ(LerArquivoJanela(), "(missing)");
+  EXPECT_EQ(BufferPainel, nullptr);
+  EXPECT_EQ(LerArquivoJanela(), TextoPosicao(r));
+  Abrir();
+  ASSERT_NE(JanelaPainel, nullptr);
+  EXPECT_EQ(Retangulo(JanelaPainel).left, 300);
+  EXPECT_EQ(Retangulo(JanelaPainel).top, 50);
+}
+
+// Writes a mark over the position file when the window it watches gets
+// WM_DESTROY, before the panel sees the message: a write of the panel's own
+// after that replaces the mark.
+struct MarcaNaDestruicao {
+  static inline WNDPROC original = nullptr;
+  static inline std::string arquivo;
+  static LRESULT CALLBACK Proc(HWND j, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_DESTROY) std::ofstream(arquivo, std::ios::binary) << "marca";
+    return CallWindowProcA(original, j, m, w, l);
+  }
+  static void Instalar(HWND j, const std::string& caminho) {
+    arquivo = caminho;
+    original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(j, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+};
+
+TEST_F(JanelaTest, ACloseWritesThePlaceOnceAndTheDestroyAfterItLeavesItAlone) {
+  Abrir(dono);
+  MarcaNaDestruicao::Instalar(JanelaPainel, ArquivoJanela());
+  Fechar();
+  EXPECT_FALSE(PainelAberto());
+  EXPECT_EQ(LerArquivoJanela(), "marca");
+
+  // Without a close the destroy is the one write.
+  Abrir(dono);
+  SetWindowPos(JanelaPainel, nullptr, 210, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const RECT r = Retangulo(JanelaPainel);
+  MarcaNaDestruicao::Instalar(JanelaPainel, ArquivoJanela());
+  DestroyWindow(JanelaPainel);
+  EXPECT_EQ(LerArquivoJanela(), TextoPosicao(r));
 }
 
 TEST_F(JanelaTest, TheSizeIsHeldToTheFrameAroundTheClientArea) {

@@ -75,9 +75,23 @@
 //   named by "RENDER_PATTERN" ("$region" standing for the region's name) with
 //   ".wav"; none without a "RENDER_FILE". The list is joined by ";" with no
 //   escape, a name's own ";" standing as it is. The list cannot be set.
+// - Registrations: the host holds what Register accepted, with its pointer,
+//   until the same name with the "-" prefix and the same pointer withdraws it
+//   (reaper_plugin.h: "on plug-in unload ... rec->Register("-pcmsink",&myreg)";
+//   "the "-" prefix is supported for most registration types"). Only what it
+//   holds is called: "hookcommand2" hooks, "toggleaction" callbacks,
+//   "accelerator" records, "atexit" callbacks, and the API functions scripts
+//   see. "command_id" is a lookup and holds nothing.
+// - Load and quit: an entry point that answers anything but 1 is unloaded at
+//   once ("return 1 if you are compatible (anything else will result in
+//   plugin being unloaded)"). Quitting runs the "atexit" callbacks ("prior to
+//   main window being destroyed"), destroys the main window (on Windows the
+//   system destroys the windows it owns with it, each with WM_DESTROY and no
+//   WM_CLOSE), then calls the entry point with a null record ("time to
+//   unload"). A module unloaded either way that leaves anything registered
+//   is a fault: the host would call into freed code.
 // - Keys: "accelerator" records are asked in registration order, and the
-//   first that does not answer 0 decides where a key message goes (RouteKey);
-//   "-accelerator" withdraws a record.
+//   first that does not answer 0 decides where a key message goes (RouteKey).
 // - Toggle states not set answer 0; unknown property keys answer 0 (false on
 //   set) and are marked "(unknown key)" in the call log.
 #pragma once
@@ -301,6 +315,9 @@ class TrackRef {
 
 // ---------------------------------------------------------------------------
 
+// A module's entry point (reaper_plugin.h: ReaperPluginEntry).
+using EntryPoint = int (*)(HINSTANCE instance, plugin_info* record);
+
 class Host {
  public:
   // The newest live host is the current one; GetFunc and every host function
@@ -316,9 +333,21 @@ class Host {
   void SetCallerVersion(int version);
   void Lack(const char* name);  // GetFunc answers null for it
   void SetRegisterResult(const std::string& key, int result);
+  // Every call to Register in order, withdrawals ("-" prefix) too.
   const std::vector<Registration>& Registrations() const;
   const Registration* Registered(const std::string& key) const;  // the last one, or null
   int CommandIdFor(const std::string& idText) const;             // 0 when never registered
+  // What the host holds now: every registration it accepted and that was not
+  // withdrawn, in registration order.
+  std::vector<Registration> Held() const;
+  // Loads a module as the host does: its entry point with the load record.
+  // One that answers anything but 1 is unloaded there and then, without a
+  // second call; whatever it left registered is a fault.
+  int Load(EntryPoint entry, HINSTANCE instance = nullptr);
+  // The host quits: "atexit" callbacks, the main window destroyed, then the
+  // module's entry point with a null record; whatever the module then left
+  // registered is a fault.
+  void Quit(EntryPoint entry, HINSTANCE instance = nullptr);
 
   // --- Building the project -----------------------------------------------
   TrackRef AddTrack();
