@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The shipped DLL must export exactly the four entry points by their plain
 # names, and import nothing but Windows system libraries (the C++ runtime is
-# linked in), or it would not load on a machine without mingw's DLLs.
+# linked in), or it would not load on a machine without mingw's DLLs. It
+# carries no debug data, which stays in the file its debug link names.
+#   verificar_dll.sh DLL DEBUG_FILE
 set -u
-dll=$1
+dll=$1 debug=$2
 objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
 dump=$("$objdump" -p "$dll") || { echo "cannot read $dll"; exit 1; }
 fail=0
@@ -28,5 +30,11 @@ while read -r name; do
   fi
 done < <(printf '%s\n' "$dump" | sed -n 's/^\s*DLL Name: //p')
 
-[ $fail -eq 0 ] && echo "exports and imports as shipped"
+sections() { "$objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ {print $2}'; }
+debug_sections=$(sections "$dll" | grep '^\.debug_' | tr '\n' ' ')
+[ -z "$debug_sections" ] || { echo "carries debug data: $debug_sections"; fail=1; }
+sections "$dll" | grep -qx '\.gnu_debuglink' || { echo "names no debug file (.gnu_debuglink)"; fail=1; }
+sections "$debug" 2>/dev/null | grep -qx '\.debug_info' || { echo "no debug data in $debug"; fail=1; }
+
+[ $fail -eq 0 ] && echo "exports and imports as shipped, debug data apart"
 exit $fail
