@@ -78,6 +78,7 @@ constexpr std::int64_t kWindowFrames = 16384;
 // block of a sequential read was a sixth of the slicer's time. A bounded
 // buffer, whatever the length of the recording.
 constexpr std::uint64_t kAheadBytes = 4u << 20;
+constexpr std::uint64_t kPageBytes = 4096;
 
 // WAVEFORMATEXTENSIBLE (Microsoft docs): the sub-format GUIDs of the plain
 // encodings are {0000TTTT-0000-0010-8000-00AA00389B71}, TTTT the format tag
@@ -414,18 +415,19 @@ bool WavFile::Parse(std::string& error) {
   return false;
 }
 
-// The whole frames the file holds from `offset` on, up to kAheadBytes and
-// the data's end; false when it holds not one.
-bool WavFile::ReadAhead(std::uint64_t offset) {
-  const std::uint64_t frameBytes = static_cast<std::uint64_t>(bytesPerSample_) * channels_;
+// The file's bytes from the start of the page that holds `offset`, up to
+// kAheadBytes or the data's end; false when they do not reach a whole frame
+// from `offset` on. Reads from a page's start whatever the header's length:
+// from a plain WAV file's 44th byte on, the system's copies cost more (four
+// hours of audio took 1.1 times as long).
+bool WavFile::ReadAhead(std::uint64_t offset, std::uint64_t frameBytes) {
   const std::uint64_t dataEnd = dataOffset_ + static_cast<std::uint64_t>(frames_) * frameBytes;
-  const std::uint64_t want =
-      std::min(std::max(kAheadBytes / frameBytes, std::uint64_t{1}) * frameBytes, dataEnd - offset);
-  ahead_.resize(static_cast<std::size_t>(want));
-  const std::size_t got = file_->ReadUpTo(offset, ahead_.data(), ahead_.size());
-  ahead_.resize(got - got % frameBytes);
-  aheadStart_ = offset;
-  return !ahead_.empty();
+  const std::uint64_t from = offset - offset % kPageBytes;
+  ahead_.resize(static_cast<std::size_t>(std::min(std::max(kAheadBytes, offset - from + frameBytes),
+                                                  dataEnd - from)));
+  ahead_.resize(file_->ReadUpTo(from, ahead_.data(), ahead_.size()));
+  aheadStart_ = from;
+  return ahead_.size() >= offset - from + frameBytes;
 }
 
 template <class Sample>
@@ -434,7 +436,8 @@ bool WavFile::Convert(std::int64_t first, std::int64_t count, Sample* out) {
   const std::uint64_t frameBytes = static_cast<std::uint64_t>(bytesPerSample_) * channels_;
   for (std::int64_t done = 0; done < count;) {
     const std::uint64_t at = dataOffset_ + static_cast<std::uint64_t>(first + done) * frameBytes;
-    if (!(at >= aheadStart_ && at - aheadStart_ < ahead_.size()) && !ReadAhead(at)) {
+    const bool held = at >= aheadStart_ && aheadStart_ + ahead_.size() >= at + frameBytes;
+    if (!held && !ReadAhead(at, frameBytes)) {
       readFailed_ = true;
       return false;
     }
