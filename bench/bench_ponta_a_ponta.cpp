@@ -9,8 +9,12 @@
 //   for one minute of speech, one hour that holds the same minute and then
 //   silence, and one hour of speech: the first two differ only in length, the
 //   last two only in the pieces kept;
+// - the DLL's call on four hours and on eight hours that hold the same minute
+//   of speech and then silence, in turn: a steady pace takes twice the time;
 // - the whole `./lumora slice` command on the hour of speech against
 //   `ffmpeg -af silencedetect` on the same file, in turn.
+// Paired figures are the median of the ratios of their pairs, so a burst of
+// load from other programs on the machine moves one pair, not the result.
 //
 // Run by `./lumora bench`, which names the program, the DLL and a work folder
 // in LUMORA_BENCH_SIM, LUMORA_BENCH_DLL and LUMORA_BENCH_PASTA.
@@ -38,7 +42,9 @@ namespace {
 constexpr int kTaxa = 44100;
 constexpr int kCanais = 2;
 constexpr double kMetaRazao = 1.5;
-constexpr double kMetaFfmpeg = 0.5;
+constexpr double kMetaFfmpeg = 0.4;
+constexpr double kMetaOitoQuatro = 2.5;
+constexpr int kPares = 5;
 constexpr double kMetaMemoriaMB = 100.0;
 // The host's item model holds each kept piece; the rest must not grow.
 constexpr double kMetaKBPorPeca = 2.0;
@@ -59,16 +65,47 @@ void Le32(std::string& s, std::uint32_t v) {
   Le16(s, v >> 16);
 }
 
-// Speech for `framesFala` frames, then digital silence up to `frames`.
-// Written once per size and kept in the build folder between runs.
+void Le64(std::string& s, std::uint64_t v) {
+  Le32(s, static_cast<std::uint32_t>(v));
+  Le32(s, static_cast<std::uint32_t>(v >> 32));
+}
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The machine's load over the last minute, as the kernel counts it.
+double Carga() {
+  double carga = -1.0;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &carga) != 1) carga = -1.0;
+    std::fclose(f);
+  }
+  return carga;
+}
+
+// Speech for `framesFala` frames, then digital silence up to `frames`. The
+// silence is written, not left as a hole: the system reads a hole faster than
+// data, and not in proportion to its length. Past 4 GB the file is RF64, as
+// the host writes it. Written once per size and kept in the build folder
+// between runs (the four and eight hours take 7.6 GB).
 bool GerarWav(const std::string& caminho, std::int64_t frames, std::int64_t framesFala) {
   const std::uint64_t dados = static_cast<std::uint64_t>(frames) * kCanais * 2;
-  struct stat info {};
-  if (stat(caminho.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) == 44 + dados)
-    return true;
-  std::string cabecalho = "RIFF";
-  Le32(cabecalho, static_cast<std::uint32_t>(36 + dados));
-  cabecalho += "WAVEfmt ";
+  const bool grande = dados > 0xFFFFFFFFull - 36;
+  std::string cabecalho = grande ? "RF64" : "RIFF";
+  Le32(cabecalho, grande ? 0xFFFFFFFFu : static_cast<std::uint32_t>(36 + dados));
+  cabecalho += "WAVE";
+  if (grande) {
+    // ds64: the RIFF size, the data size, the sample count, no table.
+    cabecalho += "ds64";
+    Le32(cabecalho, 28);
+    Le64(cabecalho, 36 + 36 + dados);
+    Le64(cabecalho, dados);
+    Le64(cabecalho, static_cast<std::uint64_t>(frames));
+    Le32(cabecalho, 0);
+  }
+  cabecalho += "fmt ";
   Le32(cabecalho, 16);
   Le16(cabecalho, 1);
   Le16(cabecalho, kCanais);
@@ -77,7 +114,11 @@ bool GerarWav(const std::string& caminho, std::int64_t frames, std::int64_t fram
   Le16(cabecalho, kCanais * 2);
   Le16(cabecalho, 16);
   cabecalho += "data";
-  Le32(cabecalho, static_cast<std::uint32_t>(dados));
+  Le32(cabecalho, grande ? 0xFFFFFFFFu : static_cast<std::uint32_t>(dados));
+  struct stat info {};
+  if (stat(caminho.c_str(), &info) == 0 &&
+      static_cast<std::uint64_t>(info.st_size) == cabecalho.size() + dados)
+    return true;
   const std::string temporario = caminho + ".part";
   std::ofstream saida(temporario, std::ios::binary);
   saida << cabecalho;
@@ -85,7 +126,7 @@ bool GerarWav(const std::string& caminho, std::int64_t frames, std::int64_t fram
   constexpr std::int64_t kBloco = 65536;
   std::vector<float> amostras(kBloco * kCanais);
   std::string bytes;
-  for (std::int64_t f = 0; f < frames; f += kBloco) {
+  for (std::int64_t f = 0; f < std::min(frames, framesFala); f += kBloco) {
     const std::int64_t n = std::min(kBloco, frames - f);
     const std::int64_t falados = std::clamp<std::int64_t>(framesFala - f, 0, n);
     fala.Gerar(amostras.data(), falados);
@@ -96,6 +137,13 @@ bool GerarWav(const std::string& caminho, std::int64_t frames, std::int64_t fram
       Le16(bytes, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
     }
     saida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::string silencio(1 << 20, '\0');
+  for (std::uint64_t resta = cabecalho.size() + dados - static_cast<std::uint64_t>(saida.tellp());
+       saida && resta > 0;) {
+    const std::uint64_t n = std::min<std::uint64_t>(resta, silencio.size());
+    saida.write(silencio.data(), static_cast<std::streamsize>(n));
+    resta -= n;
   }
   saida.close();
   return saida && std::rename(temporario.c_str(), caminho.c_str()) == 0;
@@ -203,6 +251,7 @@ int main() {
     return 0;
   }
   mkdir(pasta, 0755);
+  const double cargaInicio = Carga();
   std::printf("lumora-sim slice end to end under Wine, 16-bit stereo %d Hz, best of 3\n", kTaxa);
   std::printf("%-22s %8s %7s %7s %7s %8s %7s %9s\n", "audio", "MB", "wall s", "call s", "read s",
               "ratio", "pieces", "peak MB");
@@ -256,11 +305,56 @@ int main() {
               horaQuieta.pico - minuto.pico, porPecaKB, kMetaKBPorPeca,
               porPecaKB <= kMetaKBPorPeca ? "ok" : "MISSED");
 
+  // A steady pace: eight hours take twice the time of four. The same minute
+  // of speech in both, then silence, so only the length differs.
+  struct Longa {
+    const char* nome;
+    double horas;
+    std::vector<double> chamadas, paredes;
+    double pico = 0.0;
+  };
+  Longa longas[] = {{"fala_1min_4h.wav", 4.0, {}, {}}, {"fala_1min_8h.wav", 8.0, {}, {}}};
+  for (Longa& l : longas) {
+    const auto frames = static_cast<std::int64_t>(l.horas * 3600.0 * kTaxa);
+    const std::string wav = std::string(pasta) + "/" + l.nome;
+    if (!GerarWav(wav, frames, static_cast<std::int64_t>(60.0 * kTaxa))) {
+      std::printf("cannot write %s\n", wav.c_str());
+      return 1;
+    }
+  }
+  std::vector<double> razoesOitoQuatro, razoesOitoQuatroParede;
+  for (int i = 0; i < kPares; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      // Each pair in the other order from the last.
+      Longa& l = longas[(i + j) % 2];
+      const Execucao e = Fatiar(sim, dll, std::string(pasta) + "/" + l.nome, pasta);
+      if (!e.ok) {
+        std::printf("%s\n", e.erro.c_str());
+        return 1;
+      }
+      l.chamadas.push_back(e.chamada);
+      l.paredes.push_back(e.parede);
+      l.pico = std::max(l.pico, e.picoMB);
+    }
+    razoesOitoQuatro.push_back(longas[1].chamadas.back() / longas[0].chamadas.back());
+    razoesOitoQuatroParede.push_back(longas[1].paredes.back() / longas[0].paredes.back());
+  }
+  for (const Longa& l : longas) {
+    std::printf("%.0f h: 1 min speech, then silence: call %.2f s, wall %.2f s (medians of %d), "
+                "peak %.1f MB\n",
+                l.horas, Mediana(l.chamadas), Mediana(l.paredes), kPares, l.pico);
+  }
+  const double oitoQuatro = Mediana(razoesOitoQuatro);
+  std::printf("8 h / 4 h: call %.2f, wall %.2f (medians of %d pairs; goal <= %.1f for the call): "
+              "%s\n",
+              oitoQuatro, Mediana(razoesOitoQuatroParede), kPares, kMetaOitoQuatro,
+              oitoQuatro <= kMetaOitoQuatro ? "ok" : "MISSED");
+
   // The whole command as a user types it, against the tool users compare it
   // with, alternately so a drift of the machine's speed touches both alike.
   const std::string wavHora = std::string(pasta) + "/" + hora.nome;
-  Processo comando, ffmpeg;
-  for (int i = 0; i < 3; ++i) {
+  std::vector<double> comandos, ffmpegs, razoesFfmpeg;
+  for (int i = 0; i < kPares; ++i) {
     const Processo c = Rodar({std::string(LUMORA_RAIZ) + "/lumora", "slice", wavHora}, pasta);
     const Processo f = Rodar({"ffmpeg", "-nostdin", "-hide_banner", "-i", wavHora, "-af",
                               "silencedetect=n=-37dB:d=0.055", "-f", "null", "-"},
@@ -269,13 +363,16 @@ int main() {
       std::printf("%s\n", (c.ok ? f : c).erros.c_str());
       return 1;
     }
-    if (!comando.ok || c.parede < comando.parede) comando = c;
-    if (!ffmpeg.ok || f.parede < ffmpeg.parede) ffmpeg = f;
+    comandos.push_back(c.parede);
+    ffmpegs.push_back(f.parede);
+    razoesFfmpeg.push_back(c.parede / f.parede);
   }
-  const double razaoFfmpeg = comando.parede / ffmpeg.parede;
-  std::printf("one hour: ./lumora slice %.2f s, ffmpeg silencedetect %.2f s: %.2fx "
-              "(goal <= %.1fx): %s\n",
-              comando.parede, ffmpeg.parede, razaoFfmpeg, kMetaFfmpeg,
+  const double razaoFfmpeg = Mediana(razoesFfmpeg);
+  std::printf("one hour: ./lumora slice %.2f s, ffmpeg silencedetect %.2f s (medians): %.2fx, "
+              "median of %d pairs (goal <= %.1fx): %s\n",
+              Mediana(comandos), Mediana(ffmpegs), razaoFfmpeg, kPares, kMetaFfmpeg,
               razaoFfmpeg <= kMetaFfmpeg ? "ok" : "MISSED");
+  std::printf("machine load (1-minute average): %.1f at the start, %.1f at the end, on %ld cores\n",
+              cargaInicio, Carga(), sysconf(_SC_NPROCESSORS_ONLN));
   return 0;
 }

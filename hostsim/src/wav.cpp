@@ -17,7 +17,7 @@
 
 namespace hostsim {
 
-// Positioned reads only: nothing of the file is held but what a read asks for.
+// Positioned reads only; what is held of the file is WavFile's read-ahead.
 struct WavFile::Handle {
 #ifdef _WIN32
   HANDLE h = INVALID_HANDLE_VALUE;
@@ -32,26 +32,30 @@ struct WavFile::Handle {
 #endif
   std::uint64_t size = 0;
 
-  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t bytes) const {
+  // As many of the bytes as the file holds from `offset` on, up to `bytes`:
+  // fewer only at its end or on an error.
+  std::size_t ReadUpTo(std::uint64_t offset, void* buffer, std::size_t bytes) const {
     auto* out = static_cast<unsigned char*>(buffer);
-    while (bytes > 0) {
+    std::size_t done = 0;
+    while (done < bytes) {
+      const std::size_t ask = std::min<std::size_t>(bytes - done, 1u << 30);
 #ifdef _WIN32
       OVERLAPPED at{};
-      at.Offset = static_cast<DWORD>(offset);
-      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-      const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes, 1u << 30));
+      at.Offset = static_cast<DWORD>(offset + done);
+      at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
       DWORD got = 0;
-      if (!ReadFile(h, out, ask, &got, &at) || got == 0) return false;
+      if (!ReadFile(h, out + done, static_cast<DWORD>(ask), &got, &at) || got == 0) break;
 #else
-      const ssize_t got = pread(fd, out, std::min<std::size_t>(bytes, 1u << 30),
-                                static_cast<off_t>(offset));
-      if (got <= 0) return false;
+      const ssize_t got = pread(fd, out + done, ask, static_cast<off_t>(offset + done));
+      if (got <= 0) break;
 #endif
-      out += got;
-      offset += static_cast<std::uint64_t>(got);
-      bytes -= static_cast<std::size_t>(got);
+      done += static_cast<std::size_t>(got);
     }
-    return true;
+    return done;
+  }
+
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t bytes) const {
+    return ReadUpTo(offset, buffer, bytes) == bytes;
   }
 };
 
@@ -69,9 +73,12 @@ constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 // Small enough to stay in the processor's cache between filling and reading.
 constexpr std::int64_t kWindowFrames = 16384;
-// The most bytes one read asks the system for: few enough calls (each costs
-// a round trip to Wine's server) and a bounded buffer whatever is asked.
-constexpr std::int64_t kReadBytes = 1 << 20;
+// How far the file is read ahead of what is asked, in one call to the system:
+// under Wine every call is a round trip to its server, which at one call per
+// block of a sequential read was a sixth of the slicer's time. A bounded
+// buffer, whatever the length of the recording.
+constexpr std::uint64_t kAheadBytes = 4u << 20;
+constexpr std::uint64_t kPageBytes = 4096;
 
 // WAVEFORMATEXTENSIBLE (Microsoft docs): the sub-format GUIDs of the plain
 // encodings are {0000TTTT-0000-0010-8000-00AA00389B71}, TTTT the format tag
@@ -408,23 +415,39 @@ bool WavFile::Parse(std::string& error) {
   return false;
 }
 
+// The file's bytes from the start of the page that holds `offset`, up to
+// kAheadBytes or the data's end; false when they do not reach a whole frame
+// from `offset` on. Reads from a page's start whatever the header's length:
+// from a plain WAV file's 44th byte on, the system's copies cost more (four
+// hours of audio took 1.1 times as long).
+bool WavFile::ReadAhead(std::uint64_t offset, std::uint64_t frameBytes) {
+  const std::uint64_t dataEnd = dataOffset_ + static_cast<std::uint64_t>(frames_) * frameBytes;
+  const std::uint64_t from = offset - offset % kPageBytes;
+  ahead_.resize(static_cast<std::size_t>(std::min(std::max(kAheadBytes, offset - from + frameBytes),
+                                                  dataEnd - from)));
+  ahead_.resize(file_->ReadUpTo(from, ahead_.data(), ahead_.size()));
+  aheadStart_ = from;
+  return ahead_.size() >= offset - from + frameBytes;
+}
+
 template <class Sample>
 bool WavFile::Convert(std::int64_t first, std::int64_t count, Sample* out) {
   if (first < 0 || count < 0 || first > frames_ || count > frames_ - first) return false;
-  const std::size_t frameBytes = static_cast<std::size_t>(bytesPerSample_) * channels_;
-  const std::int64_t step =
-      std::max<std::int64_t>(1, kReadBytes / static_cast<std::int64_t>(frameBytes));
-  for (std::int64_t done = 0; done < count; done += step) {
-    const std::int64_t n = std::min(step, count - done);
-    raw_.resize(static_cast<std::size_t>(n) * frameBytes);
-    if (!file_->ReadAt(dataOffset_ + static_cast<std::uint64_t>(first + done) * frameBytes,
-                       raw_.data(), raw_.size())) {
+  const std::uint64_t frameBytes = static_cast<std::uint64_t>(bytesPerSample_) * channels_;
+  for (std::int64_t done = 0; done < count;) {
+    const std::uint64_t at = dataOffset_ + static_cast<std::uint64_t>(first + done) * frameBytes;
+    const bool held = at >= aheadStart_ && aheadStart_ + ahead_.size() >= at + frameBytes;
+    if (!held && !ReadAhead(at, frameBytes)) {
       readFailed_ = true;
       return false;
     }
+    const std::uint64_t skip = at - aheadStart_;
+    const std::int64_t n = std::min<std::int64_t>(
+        static_cast<std::int64_t>((ahead_.size() - skip) / frameBytes), count - done);
     const std::size_t samples = static_cast<std::size_t>(n) * channels_;
-    peak_ = std::max(peak_, ConvertSamples(encoding_, raw_.data(), samples,
+    peak_ = std::max(peak_, ConvertSamples(encoding_, ahead_.data() + skip, samples,
                                            out + static_cast<std::size_t>(done) * channels_));
+    done += n;
   }
   return true;
 }

@@ -1,9 +1,9 @@
 #include "slicer/fatiador.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <unordered_map>
 
@@ -62,24 +62,28 @@ double PicoAbsoluto(const double* amostras, std::size_t quantidade) {
 struct ParametrosItem {
   int taxa;
   int canais;
-  int totalFrames;
-  int janela;          // W
-  int silencioMinimo;  // M
+  std::int64_t totalFrames;
+  std::int64_t janela;          // W
+  std::int64_t silencioMinimo;  // M
 };
 
-// Frame counts are 32-bit. An item whose length gives more frames than that (or
-// no number at all) is refused rather than converted into a wrapped count.
+// Past 2^53 frames a block's start is no longer exact in the double time the
+// host is asked at (at 44.1 kHz that is thousands of years, so no recording).
+constexpr double kFramesExatos = 9007199254740992.0;
+
+// Frame counts are 64-bit: a 32-bit count ends at 13.5 hours at 44.1 kHz and
+// at 3.1 hours at 192 kHz, well within a day's recording. A length with more
+// frames than kFramesExatos, or no number at all, is refused rather than read
+// at the wrong times.
 bool CalcularFrames(double comprimento, int taxa, double silencioMinimoSeg,
                     ParametrosItem& parametros) {
   const double total = std::ceil(comprimento * taxa);
-  if (!(total <= static_cast<double>(INT_MAX))) return false;
-  parametros.totalFrames = static_cast<int>(total);
-  parametros.janela = std::max(1, static_cast<int>(taxa * 0.01));
-  // A minimum silence longer than any 32-bit count behaves like one of
-  // INT_MAX frames: no quiet run inside an item can reach it.
+  if (!(total <= kFramesExatos)) return false;
+  parametros.totalFrames = static_cast<std::int64_t>(total);
+  parametros.janela = std::max<std::int64_t>(1, static_cast<std::int64_t>(taxa * 0.01));
+  // At most 2^31 ms at 2^31 Hz, far inside a 64-bit count.
   const double minimo = std::ceil(silencioMinimoSeg * taxa);
-  parametros.silencioMinimo =
-      minimo >= static_cast<double>(INT_MAX) ? INT_MAX : std::max(1, static_cast<int>(minimo));
+  parametros.silencioMinimo = std::max<std::int64_t>(1, static_cast<std::int64_t>(minimo));
   return true;
 }
 
@@ -92,20 +96,25 @@ bool AnalisarItem(AudioAccessor* acessor, double inicioAcessor, const Parametros
   const std::size_t canais = static_cast<std::size_t>(p.canais);
   buffer.resize(canais * kFramesPorBloco);
   EstadoAnaliseItem estado;
-  for (int b = 0; b < p.totalFrames;) {
-    const int k = std::min(kFramesPorBloco, p.totalFrames - b);
+  for (std::int64_t b = 0; b < p.totalFrames;) {
+    const int k = static_cast<int>(std::min<std::int64_t>(kFramesPorBloco, p.totalFrames - b));
     const double tempo = inicioAcessor + static_cast<double>(b) / p.taxa;
-    // The host stops writing at the item's end and leaves the rest of the
-    // buffer as it was (SWS, BR_Loudness.cpp), here an earlier block's audio.
-    std::fill_n(buffer.begin(), static_cast<std::size_t>(k) * canais, 0.0);
+    // The host "stops writing to the buffer once it reaches the item's end,
+    // everything from that point to sampleCount is garbage" (SWS,
+    // BR_Loudness.cpp): here an earlier block's audio. Only the block that
+    // reaches the item's end holds frames past it; every frame of an earlier
+    // block lies a whole frame or more inside the item and is written.
+    const std::size_t amostras = static_cast<std::size_t>(k) * canais;
+    if (b + k == p.totalFrames) std::fill_n(buffer.begin(), amostras, 0.0);
     const int lidos = GetAudioAccessorSamples(acessor, p.taxa, p.canais, tempo, k, buffer.data());
     if (lidos < 0) return false;
     // A block without audio counts as silence, whatever was left in it.
-    if (lidos == 0) std::fill_n(buffer.begin(), static_cast<std::size_t>(k) * canais, 0.0);
+    if (lidos == 0) std::fill_n(buffer.begin(), amostras, 0.0);
     // Whole runs of a window at a time; windows carry on across blocks.
     for (int i = 0; i < k;) {
       if (estado.framesJanela == 0) estado.inicioJanela = b + i;
-      const int n = std::min(p.janela - estado.framesJanela, k - i);
+      const int n =
+          static_cast<int>(std::min<std::int64_t>(p.janela - estado.framesJanela, k - i));
       const double pico = PicoAbsoluto(buffer.data() + static_cast<std::size_t>(i) * canais,
                                        static_cast<std::size_t>(n) * canais);
       if (pico > estado.picoJanela) estado.picoJanela = pico;
@@ -125,11 +134,12 @@ bool AnalisarItem(AudioAccessor* acessor, double inicioAcessor, const Parametros
 void MontarSilencios(const std::vector<RegiaoSom>& regioes, const ParametrosItem& p,
                      std::vector<IntervaloSilencio>& silencios) {
   const double taxa = p.taxa;
-  auto acrescentar = [&](int de, int ate) {
-    const IntervaloSilencio intervalo{de / taxa, ate / taxa};
+  auto acrescentar = [&](std::int64_t de, std::int64_t ate) {
+    const IntervaloSilencio intervalo{static_cast<double>(de) / taxa,
+                                      static_cast<double>(ate) / taxa};
     if (intervalo.fim - intervalo.inicio > kMargemCorte) silencios.push_back(intervalo);
   };
-  int c = 0;
+  std::int64_t c = 0;
   for (const RegiaoSom& regiao : regioes) {
     if (regiao.inicio > c) acrescentar(c, regiao.inicio);
     c = regiao.fim;
@@ -241,7 +251,8 @@ void FecharLacunasSelecionadas() {
 }  // namespace
 
 void FecharJanelaAnalise(EstadoAnaliseItem& estado, std::vector<RegiaoSom>& regioes,
-                         double amplitudePiso, int silencioMinimoFrames, int fimJanela) {
+                         double amplitudePiso, std::int64_t silencioMinimoFrames,
+                         std::int64_t fimJanela) {
   if (estado.picoJanela >= amplitudePiso) {
     if (estado.inicioTrecho < 0) estado.inicioTrecho = estado.inicioJanela;
     estado.fimTrecho = fimJanela;

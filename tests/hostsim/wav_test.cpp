@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -320,14 +321,31 @@ class FileSourceTest : public WithFolder, public HostTest {
   static constexpr std::int64_t kFrames = 150000;  // more than two read-ahead windows
 
   // Stereo 16-bit: left counts up, right down, so any misplaced frame shows.
-  static std::string Ramp() {
+  static std::string RampData() {
     std::string data;
     data.reserve(kFrames * 4);
     for (std::int64_t f = 0; f < kFrames; ++f) {
       data += U16(static_cast<std::uint16_t>(f % 30000));
       data += U16(static_cast<std::uint16_t>(-(f % 30000)));
     }
-    return Riff(Fmt(1, 2, kRate, 16) + Chunk("data", data));
+    return data;
+  }
+  static std::string Ramp() { return Riff(Fmt(1, 2, kRate, 16) + Chunk("data", RampData())); }
+
+  // The ramp after 2^31 frames of silence that take no disk: an RF64 file
+  // (8.6 GB) left sparse up to where the ramp is written.
+  static constexpr std::int64_t kFar = std::int64_t{1} << 31;
+  std::string FarRamp() {
+    const std::uint64_t bytes = static_cast<std::uint64_t>(kFar + kFrames) * 4;
+    const std::string header = "RF64" + U32(0xFFFFFFFF) + "WAVE" +
+                               Chunk("ds64", U64(0) + U64(bytes) + U64(0) + U32(0)) +
+                               Fmt(1, 2, kRate, 16) + "data" + U32(0xFFFFFFFF);
+    const fs::path path = folder_.Escrever("far.wav", header);
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(header.size() + kFar * 4));
+    const std::string data = RampData();
+    file.write(data.data(), static_cast<std::streamsize>(data.size()));
+    return Utf8(path);
   }
 
   std::vector<double> Read(MediaItem_Take* take, double start, int frames, int* result) {
@@ -380,18 +398,25 @@ TEST_F(FileSourceTest, ReadsWhatTheSameSamplesInMemoryRead) {
 
 // Rate 1 at the source's own rate and channels takes the contiguous path; it
 // must give the frame-by-frame path's bytes wherever the block falls against
-// the item's and the source's edges (the source holds 150 s at 1000 Hz).
+// the item's and the source's edges (the source holds 150 s at 1000 Hz; the
+// far one holds the same 150 s after 2^31 frames, 2,147,483.648 s, of silence).
 TEST_F(FileSourceTest, ContiguousReadsGiveTheFrameByFrameBytes) {
   std::string error;
   std::unique_ptr<hostsim::WavFile> file =
       hostsim::WavFile::Open(Utf8(folder_.Escrever("ramp.wav", Ramp())), error);
   ASSERT_NE(file, nullptr) << error;
-  PCM_source* source = host.MakeSource(std::move(file));
+  PCM_source* plain = host.MakeSource(std::move(file));
+  file = hostsim::WavFile::Open(FarRamp(), error);
+  ASSERT_NE(file, nullptr) << error;
+  ASSERT_EQ(file->Frames(), kFar + kFrames);
+  PCM_source* distant = host.MakeSource(std::move(file));
 
+  constexpr double kFarStart = 2147483.648;
   struct Span {
     const char* name;
     double startOffset, itemLength, readAt;
     int frames;
+    bool farSource = false;
   };
   const Span spans[] = {{"offset 0 from the item's start, past two windows", 0.0, 150.0, 0.0,
                          40000},
@@ -404,10 +429,26 @@ TEST_F(FileSourceTest, ContiguousReadsGiveTheFrameByFrameBytes) {
                         {"straddles the item's end", 5.0, 100.0, 97.5, 5000},
                         {"straddles the source's start", -1.5, 100.0, 0.0, 5000},
                         {"straddles the source's end", 20.0, 150.0, 128.0, 5000},
-                        {"straddles both ends", 149.0, 1.5, -0.25, 2000}};
+                        {"straddles both ends", 149.0, 1.5, -0.25, 2000},
+                        {"past frame 2^31 of the item, early in the source", -kFarStart + 5.0,
+                         kFarStart + 100.0, kFarStart + 2.0, 40000},
+                        {"past frame 2^31 of the source", kFarStart, 150.0, 0.0, 40000, true},
+                        {"past frame 2^31 of both", 0.0, kFarStart + 150.0, kFarStart + 10.0,
+                         40000, true},
+                        {"past frame 2^31, fractional read position", kFarStart + 3.0, 100.0,
+                         10.0005, 20000, true},
+                        {"past frame 2^31, straddles the item's end", 0.0, kFarStart + 100.0,
+                         kFarStart + 97.5, 5000, true},
+                        {"past frame 2^31, straddles the source's end", kFarStart + 20.0, 150.0,
+                         128.0, 5000, true},
+                        {"straddles frame 2^31 of the source", kFarStart - 2.5, 150.0, 0.0,
+                         5000, true}};
   for (const Span& s : spans) {
     SCOPED_TRACE(s.name);
-    auto item = host.AddTrack().Item(0.0, s.itemLength).Take(source).StartOffset(s.startOffset);
+    auto item = host.AddTrack()
+                    .Item(0.0, s.itemLength)
+                    .Take(s.farSource ? distant : plain)
+                    .StartOffset(s.startOffset);
     int contiguous = 0, byFrame = 0;
     const std::vector<double> a = Read(item.ActiveTake(), s.readAt, s.frames, &contiguous);
     host.ReadFrameByFrame(true);

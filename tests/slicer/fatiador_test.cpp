@@ -393,8 +393,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, 11466}, {14112, 18522}}}),
     PeloNome());
 
-// More frames than a 32-bit count holds, or a length that is no number: left
-// untouched, not read with a wrapped count.
+// More frames than a block's start can be asked for exactly in seconds (2^53),
+// or a length that is no number: left untouched, not read at the wrong times.
+// Counts past 32 bits are read: the sparse recording of 13.5 hours in
+// tests/e2e slices past frame 2^31.
 struct CasoComprimento {
   const char* nome;
   double comprimento;
@@ -422,8 +424,9 @@ TEST_P(ComprimentoForaTest, ItemIsLeftUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, ComprimentoForaTest,
                          ::testing::Values(
-                             CasoComprimento{"wrapsPast32Bits", (4294967296.0 + 10000.0) / 44100.0},
-                             CasoComprimento{"oneFramePastInt", 2147483648.0 / 44100.0},
+                             CasoComprimento{"pastExactFrameCounts", 18014398509481984.0 / 44100.0},
+                             CasoComprimento{"wrapsPast64Bits",
+                                             (18446744073709551616.0 + 1e6) / 44100.0},
                              CasoComprimento{"notANumber",
                                              std::numeric_limits<double>::quiet_NaN()},
                              CasoComprimento{"infinite", std::numeric_limits<double>::infinity()}),

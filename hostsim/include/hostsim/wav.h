@@ -59,6 +59,7 @@ class WavFile {
   struct Handle;
   WavFile() = default;
   bool Parse(std::string& error);
+  bool ReadAhead(std::uint64_t offset, std::uint64_t frameBytes);
   template <class Sample>
   bool Convert(std::int64_t first, std::int64_t count, Sample* out);
   const double* Refill(std::int64_t frame);
@@ -73,7 +74,8 @@ class WavFile {
   std::string warning_;
   bool readFailed_ = false;
   double peak_ = 0.0;
-  std::vector<unsigned char> raw_;
+  std::vector<unsigned char> ahead_;  // the file's bytes from aheadStart_ on
+  std::uint64_t aheadStart_ = 0;
   std::vector<double> window_;
   std::int64_t windowStart_ = 0;
   std::int64_t windowFrames_ = 0;
