@@ -106,6 +106,39 @@ data chunk longer than the file|0|the data chunk declares 4096 bytes but the fil
 data chunk declaring 0 bytes|2|the data chunk declares 0 bytes, but 1600 bytes follow it|--dll "$m" "$(winpath "$work/sem-tamanho.wav")"
 EOF_CASES
 
+# What the file turned out to hold, or to be, once opened. Columns: case |
+# status | stderr fragment | stderr fragment that must be absent | arguments...
+# A data chunk of 0 bytes that ends the file: nothing to slice.
+printf 'RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00data\x00\x00\x00\x00' >"$work/vazio.wav"
+# The same header over samples that are all -32768: a peak of exactly 1, the
+# floor of 0 dB, which the slicer counts as reached.
+wav_de '\x40\x06\x00\x00' | head -c 44 >"$work/no-piso.wav"
+printf '\x00\x80%.0s' $(seq 800) >>"$work/no-piso.wav"
+cp "$work/quieto.wav" "$work/cortado-depois.wav"
+# Built beside the other stand-ins; it cuts the file named here short under
+# the host, then reads the item.
+falso_corte=${falso_recusa%/*}/modulo_falso_corte.dll
+export LUMORA_FALSO_ARQUIVO=$(winpath "$work/cortado-depois.wav")
+while IFS='|' read -r caso esperado trecho ausente args; do
+  [ -n "$caso" ] || continue
+  eval "set -- $args"
+  "$wine_run" "$sim" slice "$@" >"$work/out7.txt" 2>"$work/err7.txt"
+  status=$?
+  if [ $status -ne "$esperado" ] || ! grep -qF -- "$trecho" "$work/err7.txt" ||
+    { [ -n "$ausente" ] && grep -qF -- "$ausente" "$work/err7.txt"; }; then
+    echo "$caso: status $status (wanted $esperado), stderr without \"$trecho\" or with \"$ausente\":"
+    cat "$work/err7.txt"; fail=1
+  fi
+  if [ "$esperado" -ne 0 ] && [ -s "$work/out7.txt" ]; then
+    echo "$caso: a table although the file was refused:"; cat "$work/out7.txt"; fail=1
+  fi
+done <<EOF_CASES
+no audio|2|lumora: vazio.wav: holds no audio|item(s) kept|--dll "$m" --nome vazio.wav "$(winpath "$work/vazio.wav")"
+peak exactly at the floor|0|no-piso.wav: 1 item(s) kept|no 10 ms window reached the floor|--dll "$m" --nome no-piso.wav "$(winpath "$work/no-piso.wav")" --threshold-db 0
+cut short while slicing|2|lumora: cortado-depois.wav: could not be read while slicing|item(s) kept|--dll "$(winpath "$falso_corte")" --nome cortado-depois.wav "$(winpath "$work/cortado-depois.wav")"
+EOF_CASES
+unset LUMORA_FALSO_ARQUIVO
+
 # ./lumora's conventions, all settled before any set-up or build (test and bench
 # read their help the way build does, through one function, and are left out:
 # a fault there would start a whole run from inside this one). Columns:

@@ -146,6 +146,16 @@ TEST_P(WavReads, ConvertsToFloat) {
   }
   EXPECT_EQ(static_cast<float>(file->Peak()), loudest);
   EXPECT_FALSE(file->ReadFailed());
+
+  // A frame per read, from the last: the peak is the loudest of every read,
+  // not of the latest one.
+  std::unique_ptr<hostsim::WavFile> again = hostsim::WavFile::Open(path, error);
+  ASSERT_NE(again, nullptr) << error;
+  std::vector<double> frame(static_cast<std::size_t>(c.channels));
+  for (std::int64_t f = again->Frames() - 1; f >= 0; --f) {
+    ASSERT_TRUE(again->Read(f, 1, frame.data())) << "frame " << f;
+  }
+  EXPECT_EQ(static_cast<float>(again->Peak()), loudest) << "read a frame at a time";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,6 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {0.5f, -0.25f}},
         ReadCase{"bw64 with a chunk sized in the ds64 table",
                  Large("BW64", Fmt(1, 1, 8000, 24), Pcm24({0x400000}), "axml<adm/>"),
+                 1,
+                 {0.5f}},
+        // The pad byte's value is not looked at: a printable one is still a
+        // pad when a chunk id follows it.
+        ReadCase{"odd chunk padded with a printable byte",
+                 Riff(Fmt(1, 1, 8000, 16) + Chunk("LIST", "abc", false) + " " +
+                      Chunk("data", Pcm16({16384}))),
                  1,
                  {0.5f}},
         ReadCase{"empty data chunk with a chunk after it",
@@ -283,6 +300,27 @@ INSTANTIATE_TEST_SUITE_P(
                         Chunk("ds64", U64(0) + U64(4) + U64(0) + U32(0)) + kFmt16 + "JUNK" +
                         U32(0xFFFFFFFF) + "ab" + kData,
                     "chunk 'JUNK' leaves its size to the ds64 chunk, which does not give it"},
+        RefusalCase{"rf64 with a ds64 shorter than its fixed fields", Made::File,
+                    "RF64" + U32(0xFFFFFFFF) + "WAVE" + Chunk("ds64", U64(0) + U64(4) + U64(0)) +
+                        kFmt16 + "data" + U32(0xFFFFFFFF) + Pcm16({1, 2}),
+                    "RF64 file without a readable ds64 chunk"},
+        // tableLength is the "number of valid entries in array table" (EBU
+        // Tech 3306, the ds64 chunk's layout). A count beyond the chunk's
+        // room is not read past its end, where the next chunk's header would
+        // pass for an entry that sizes it.
+        RefusalCase{"rf64 ds64 table count beyond the chunk", Made::File,
+                    "RF64" + U32(0xFFFFFFFF) + "WAVE" +
+                        Chunk("ds64", U64(0) + U64(2) + U64(0) + U32(1000)) + "JUNK" +
+                        U32(0xFFFFFFFF) + "abcd" + kFmt16 + "data" + U32(0xFFFFFFFF) +
+                        Pcm16({1}),
+                    "chunk 'JUNK' leaves its size to the ds64 chunk, which does not give it"},
+        // Room for one entry, but the count says none is valid.
+        RefusalCase{"rf64 chunk sized only in the ds64 table's spare room", Made::File,
+                    "RF64" + U32(0xFFFFFFFF) + "WAVE" +
+                        Chunk("ds64", U64(0) + U64(4) + U64(0) + U32(0) + "JUNK" + U64(2)) +
+                        kFmt16 + "JUNK" + U32(0xFFFFFFFF) + "ab" + "data" + U32(0xFFFFFFFF) +
+                        Pcm16({1, 2}),
+                    "chunk 'JUNK' leaves its size to the ds64 chunk, which does not give it"},
         RefusalCase{"data declares 0 bytes with audio after it", Made::File,
                     Riff(kFmt16 + CutChunk("data", 0, Pcm16({1, 2, 3, 4, 5}))),
                     "the data chunk declares 0 bytes, but 10 bytes follow it"},
@@ -295,6 +333,26 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"odd chunk lacks its pad byte before the data", Made::File,
                     Riff(kFmt16 + Chunk("JUNK", "abcde", false) + kData),
                     "chunk 'JUNK' has an odd size (5 bytes) and lacks its pad byte"},
+        RefusalCase{"odd chunk lacks its pad byte before another chunk", Made::File,
+                    Riff(kFmt16 + Chunk("LIST", "abc", false) + Chunk("JUNK", "abcd") + kData),
+                    "chunk 'LIST' has an odd size (3 bytes) and lacks its pad byte"},
+        // The size's low byte is printable, so the id shifted by one still
+        // looks like an id: only its name gives the shift away.
+        RefusalCase{"odd chunk lacks its pad byte before a data chunk of 'A' bytes",
+                    Made::File,
+                    Riff(kFmt16 + Chunk("LIST", "abc", false) +
+                         Chunk("data", std::string(0x41, '\0'))),
+                    "chunk 'LIST' has an odd size (3 bytes) and lacks its pad byte"},
+        RefusalCase{"odd chunk lacks its pad byte before an empty data chunk that ends the file",
+                    Made::File, Riff(kFmt16 + Chunk("LIST", "abc", false) + Chunk("data", "")),
+                    "chunk 'LIST' has an odd size (3 bytes) and lacks its pad byte"},
+        RefusalCase{"odd chunk lacks its pad byte before an extensible format", Made::File,
+                    Riff(Chunk("LIST", "abc", false) + FmtExtensible(1, 1, 8000, 16) + kData),
+                    "chunk 'LIST' has an odd size (3 bytes) and lacks its pad byte"},
+        // Zeros after a padded odd chunk are no chunk id, but no shifted one
+        // either: the pad byte is there, and what is missing is the data.
+        RefusalCase{"odd chunk last with its pad byte, then zeros", Made::File,
+                    Riff(kFmt16 + Chunk("LIST", "abc") + std::string(8, '\0')), "no data chunk"},
         RefusalCase{"chunk runs past the end", Made::File,
                     Riff(kFmt16 + CutChunk("LIST", 100, "abcd")),
                     "chunk 'LIST' runs past the end of the file (100 bytes declared, 4 present)"},
@@ -305,7 +363,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Riff(Chunk("fmt ", U16(1) + U16(2) + U32(8000) + U32(32000) + U16(2) +
                                            U16(16)) +
                          kData),
-                    "inconsistent block alignment"}),
+                    "inconsistent block alignment"},
+        RefusalCase{"block alignment larger than the samples need", Made::File,
+                    Riff(Chunk("fmt ", U16(1) + U16(1) + U32(8000) + U32(32000) + U16(4) +
+                                           U16(16)) +
+                         kData),
+                    "inconsistent block alignment"},
+        RefusalCase{"a sample rate of 2^31", Made::File,
+                    Riff(Fmt(1, 1, 0x80000000u, 16) + kData), "no channels or no sample rate"}),
     PeloNome());
 
 // --- sources read from their file --------------------------------------------
@@ -348,10 +413,13 @@ class FileSourceTest : public WithFolder, public HostTest {
     return Utf8(path);
   }
 
-  std::vector<double> Read(MediaItem_Take* take, double start, int frames, int* result) {
+  // Exactly the caller's frames times channels: a read that writes more
+  // overruns it (AddressSanitizer names the write in the native build).
+  std::vector<double> Read(MediaItem_Take* take, double start, int frames, int* result,
+                           int channels = 2) {
     AudioAccessor* accessor = CreateTakeAudioAccessor(take);
-    std::vector<double> buffer(static_cast<std::size_t>(frames) * 2, -99.0);
-    *result = GetAudioAccessorSamples(accessor, kRate, 2, start, frames, buffer.data());
+    std::vector<double> buffer(static_cast<std::size_t>(frames) * channels, -99.0);
+    *result = GetAudioAccessorSamples(accessor, kRate, channels, start, frames, buffer.data());
     DestroyAudioAccessor(accessor);
     return buffer;
   }
@@ -416,13 +484,22 @@ TEST_F(FileSourceTest, ContiguousReadsGiveTheFrameByFrameBytes) {
     const char* name;
     double startOffset, itemLength, readAt;
     int frames;
+    int channels = 2;
     bool farSource = false;
   };
-  const Span spans[] = {{"offset 0 from the item's start, past two windows", 0.0, 150.0, 0.0,
+  const Span spans[] = {{"one channel of the stereo file", 0.0, 150.0, 10.0, 3000, 1},
+                        {"three channels of the stereo file", 0.0, 150.0, 10.0, 3000, 3},
+                        {"offset 0 from the item's start, past two windows", 0.0, 150.0, 0.0,
                          40000},
                         {"fractional start offset", 0.0004, 150.0, 12.0, 20000},
                         {"fractional read position", 3.0, 100.0, 10.0005, 20000},
                         {"a frame's width short of the next frame", 0.0009999, 150.0, 1.0, 3000},
+                        // The slack added to every position lands these on a
+                        // frame's edge, where rounding moves some frames of the
+                        // span to the next source frame and others not.
+                        {"a millionth of a frame short of an edge", 0.000999999, 150.0, 1.0, 3000},
+                        {"a millionth short of an edge, a rounding short after the slack",
+                         0.005999999, 150.0, 1.0, 3000},
                         {"starts exactly at the item's end", 10.0, 60.0, 60.0, 5000},
                         {"starts exactly at the source's end", 50.0, 120.0, 100.0, 5000},
                         {"straddles the item's start", 5.0, 100.0, -2.5, 5000},
@@ -432,17 +509,17 @@ TEST_F(FileSourceTest, ContiguousReadsGiveTheFrameByFrameBytes) {
                         {"straddles both ends", 149.0, 1.5, -0.25, 2000},
                         {"past frame 2^31 of the item, early in the source", -kFarStart + 5.0,
                          kFarStart + 100.0, kFarStart + 2.0, 40000},
-                        {"past frame 2^31 of the source", kFarStart, 150.0, 0.0, 40000, true},
+                        {"past frame 2^31 of the source", kFarStart, 150.0, 0.0, 40000, 2, true},
                         {"past frame 2^31 of both", 0.0, kFarStart + 150.0, kFarStart + 10.0,
-                         40000, true},
+                         40000, 2, true},
                         {"past frame 2^31, fractional read position", kFarStart + 3.0, 100.0,
-                         10.0005, 20000, true},
+                         10.0005, 20000, 2, true},
                         {"past frame 2^31, straddles the item's end", 0.0, kFarStart + 100.0,
-                         kFarStart + 97.5, 5000, true},
+                         kFarStart + 97.5, 5000, 2, true},
                         {"past frame 2^31, straddles the source's end", kFarStart + 20.0, 150.0,
-                         128.0, 5000, true},
+                         128.0, 5000, 2, true},
                         {"straddles frame 2^31 of the source", kFarStart - 2.5, 150.0, 0.0,
-                         5000, true}};
+                         5000, 2, true}};
   for (const Span& s : spans) {
     SCOPED_TRACE(s.name);
     auto item = host.AddTrack()
@@ -450,9 +527,10 @@ TEST_F(FileSourceTest, ContiguousReadsGiveTheFrameByFrameBytes) {
                     .Take(s.farSource ? distant : plain)
                     .StartOffset(s.startOffset);
     int contiguous = 0, byFrame = 0;
-    const std::vector<double> a = Read(item.ActiveTake(), s.readAt, s.frames, &contiguous);
+    const std::vector<double> a =
+        Read(item.ActiveTake(), s.readAt, s.frames, &contiguous, s.channels);
     host.ReadFrameByFrame(true);
-    const std::vector<double> b = Read(item.ActiveTake(), s.readAt, s.frames, &byFrame);
+    const std::vector<double> b = Read(item.ActiveTake(), s.readAt, s.frames, &byFrame, s.channels);
     host.ReadFrameByFrame(false);
     EXPECT_EQ(contiguous, byFrame);
     ASSERT_EQ(a.size(), b.size());
