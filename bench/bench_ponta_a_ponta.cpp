@@ -224,8 +224,9 @@ struct Execucao {
 Execucao Fatiar(const std::string& sim, const std::string& dll, const std::string& wav,
                 const std::string& pasta) {
   Execucao e;
-  const Processo p =
-      Rodar({"wine", Windows(sim), "slice", "--dll", Windows(dll), Windows(wav)}, pasta);
+  // With the fixed address layout ./lumora starts every Windows program with.
+  const Processo p = Rodar(
+      {"setarch", "-R", "wine", Windows(sim), "slice", "--dll", Windows(dll), Windows(wav)}, pasta);
   const std::string& t = p.erros;
   const std::size_t analise = t.find("analysis ");
   if (!p.ok || analise == std::string::npos) {

@@ -22,7 +22,8 @@ comando=() programa=() razoes=()
 segundos ./lumora slice examples/fala.wav >/dev/null  # the first call may start the server
 for ((i = 0; i < runs; i++)); do
   c=$(segundos ./lumora slice examples/fala.wav)
-  p=$(segundos timeout 60 wine "$sim" slice --dll "$dll" examples/fala.wav)
+  # The program as ./lumora starts it: with a fixed address layout.
+  p=$(segundos timeout 60 setarch -R wine "$sim" slice --dll "$dll" examples/fala.wav)
   comando+=("$c") programa+=("$p") razoes+=("$(awk -v c="$c" -v p="$p" 'BEGIN {printf "%.3f", c / p}')")
 done
 mc=$(mediana "${comando[@]}") mp=$(mediana "${programa[@]}") mr=$(mediana "${razoes[@]}")
