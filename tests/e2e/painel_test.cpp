@@ -28,16 +28,6 @@ constexpr POINT kVao = {84, 150};
 constexpr POINT kZoomH = {45, 462};
 constexpr int kAcaoZoomH = 1012;
 
-// Counts a window's timer ticks by the timer's id.
-struct Contador {
-  static inline WNDPROC original = nullptr;
-  static inline int timer1 = 0, outros = 0;
-  static LRESULT CALLBACK Proc(HWND j, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_TIMER) ++(w == 1 ? timer1 : outros);
-    return CallWindowProcA(original, j, m, w, l);
-  }
-};
-
 class PainelDllTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -208,12 +198,11 @@ TEST_F(PainelDllTest, OpeningWhileOpenRestoresAndRaisesTheOneWindow) {
   EXPECT_EQ(Contar(40753), 2);
 
   // The one 250 ms timer goes on, and no other runs.
-  Contador::original = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(p, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Contador::Proc)));
-  Bombear(1100);
-  EXPECT_GE(Contador::timer1, 3);
-  EXPECT_LE(Contador::timer1, 5);
-  EXPECT_EQ(Contador::outros, 0);
+  ContadorTimers::Instalar(p, 1);
+  const int maximo = ContadorTimers::EsperarTicks(3, 250);
+  EXPECT_GE(ContadorTimers::ticks, 3);
+  EXPECT_LE(ContadorTimers::ticks, maximo);
+  EXPECT_EQ(ContadorTimers::outros, 0);
 }
 
 TEST_F(PainelDllTest, CloseSavesThePlaceAndTheNextOpeningUsesIt) {

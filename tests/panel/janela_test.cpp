@@ -145,22 +145,6 @@ class JanelaTest : public PainelTest {
   RECT trabalho = {};
 };
 
-// Counts the panel's timer ticks by the timer's id.
-struct ContadorTimers {
-  static inline WNDPROC original = nullptr;
-  static inline int ticks1 = 0;
-  static inline int outros = 0;
-  static LRESULT CALLBACK Proc(HWND j, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_TIMER) ++(w == IdTimerPainel ? ticks1 : outros);
-    return CallWindowProcA(original, j, m, w, l);
-  }
-  static void Instalar(HWND j) {
-    ticks1 = outros = 0;
-    original = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(j, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-  }
-};
-
 TEST_F(JanelaTest, OpensOwnedWithItsClassTitleAndFixedClientArea) {
   Abrir(dono);
   ASSERT_NE(JanelaPainel, nullptr);
@@ -194,7 +178,7 @@ TEST_F(JanelaTest, OpensOwnedWithItsClassTitleAndFixedClientArea) {
 TEST_F(JanelaTest, OpeningWhileOpenRestoresAndRaisesTheSameWindow) {
   Abrir(dono);
   HWND primeira = JanelaPainel;
-  ContadorTimers::Instalar(primeira);
+  ContadorTimers::Instalar(primeira, IdTimerPainel);
   ShowWindow(primeira, SW_MINIMIZE);
   Bombear(50);
   ASSERT_TRUE(IsIconic(primeira));
@@ -207,9 +191,9 @@ TEST_F(JanelaTest, OpeningWhileOpenRestoresAndRaisesTheSameWindow) {
   EXPECT_EQ(CaminhoPainel, outraPasta);
   EXPECT_EQ(host.CommandIds(), (std::vector<int>{40753, 40753}));
   // One 250 ms timer still, and no other.
-  Bombear(1100);
-  EXPECT_GE(ContadorTimers::ticks1, 3);
-  EXPECT_LE(ContadorTimers::ticks1, 5);
+  const int maximo = ContadorTimers::EsperarTicks(3, 250);
+  EXPECT_GE(ContadorTimers::ticks, 3);
+  EXPECT_LE(ContadorTimers::ticks, maximo);
   EXPECT_EQ(ContadorTimers::outros, 0);
 }
 
