@@ -314,12 +314,20 @@ RenderCall State::RenderOf(int action) const {
 // region, "$region" standing for the region's name, else one file named by
 // the pattern; each ends in ".wav"; without a directory no file is named.
 // The help names no escape, so a name's own ";" stands in the list as it is.
+// Nor does it say how the directory and the name are joined; this host joins
+// them as Windows path joining does: "If path1 ... does not end with a valid
+// separator character as defined in DirectorySeparatorChar,
+// AltDirectorySeparatorChar, ... DirectorySeparatorChar is appended to path1
+// before concatenation" (System.IO.Path.Combine). A directory at a drive
+// root, D:\ as a moved desktop may be, gives the file D:\name.wav.
 std::vector<std::string> State::RenderTargets() const {
   std::vector<std::string> targets;
   const std::string folder = ProjectInfoText("RENDER_FILE");
   if (folder.empty()) return targets;
   const std::string pattern = ProjectInfoText("RENDER_PATTERN");
-  const std::string separator = WindowsHost() ? "\\" : "/";
+  const std::string separators = WindowsHost() ? "\\/" : "/";
+  const std::string separator =
+      separators.find(folder.back()) != std::string::npos ? "" : separators.substr(0, 1);
   std::vector<std::string> names;
   auto flag = projectInfo.find("RENDER_BOUNDSFLAG");
   if (flag != projectInfo.end() && flag->second == 3.0) {

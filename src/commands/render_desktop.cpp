@@ -262,11 +262,19 @@ end
 -- may hold ";" itself, and the list escapes nothing; every file lies in the
 -- folder set as "RENDER_FILE" above, so only a ";" that begins the next path
 -- in that folder parts two files. A name holds no separator, so it never
--- holds that.
+-- holds that. The folder and a name are joined as Windows joins paths: a
+-- folder that ends in a separator, a desktop moved to a drive root ("D:\"),
+-- takes none more.
+local function in_folder(folder)
+  local last = folder:sub(-1)
+  if last == sep or (sep == "\\" and last == "/") then return folder end
+  return folder .. sep
+end
+
 local _, targets = reaper.GetSetProjectInfo_String(0, "RENDER_TARGETS", "", false)
 reaper.Main_OnCommand(41824, 0)
 local rendered = false
-local next_path = ";" .. desktop .. sep
+local next_path = ";" .. in_folder(desktop)
 local at = 1
 while at <= #targets do
   local stop = targets:find(next_path, at, true)

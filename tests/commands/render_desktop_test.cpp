@@ -30,6 +30,7 @@
 #include "support/desktop_redirecionado.h"
 #include "support/pasta_temporaria.h"
 #include "support/casos.h"
+#include "support/rodar_script.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ struct CasoDesktop {
   const char* nome;
   bool conhecida;  // Windows names the desktop known folder (a moved one here)
   bool perfil;     // USERPROFILE is set
-  enum { kNenhum, kMovido, kPerfil } desktop;
+  enum { kNenhum, kMovido, kPerfil, kRaiz } desktop;  // kRaiz: moved to a drive root
 };
 void PrintTo(const CasoDesktop& c, std::ostream* os) { *os << c.nome; }
 
@@ -214,7 +215,8 @@ class DesktopDoUsuario : public RenderDesktop, public ::testing::WithParamInterf
 TEST_P(DesktopDoUsuario, TheScriptRendersToTheDesktopTheUserSees) {
   const CasoDesktop& c = GetParam();
   CapturarScript();
-  const fs::path movido = raiz_ / "OneDrive" / "Desktop";
+  const fs::path movido =
+      c.desktop == CasoDesktop::kRaiz ? raiz_.root_path() : raiz_ / "OneDrive" / "Desktop";
   fs::create_directories(movido);
   ambiente_.Definir("USERPROFILE", c.perfil ? std::optional<std::string>((raiz_ / "perfil").string())
                                             : std::nullopt);
@@ -229,7 +231,8 @@ TEST_P(DesktopDoUsuario, TheScriptRendersToTheDesktopTheUserSees) {
   Call("RenderPreLeigo", RenderPreLeigo);
 
   ASSERT_EQ(textosRodados_.size(), 1u);
-  const std::string desktop = c.desktop == CasoDesktop::kMovido   ? LiteralCaminho(movido.string())
+  const std::string desktop = c.desktop == CasoDesktop::kMovido || c.desktop == CasoDesktop::kRaiz
+                                  ? LiteralCaminho(movido.string())
                               : c.desktop == CasoDesktop::kPerfil ? LiteralCaminho((raiz_ / "perfil").string() + "\\Desktop")
                                                                   : "nil";
   const std::string linha = "\nlocal desktop = " + desktop + "\n";
@@ -240,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, DesktopDoUsuario,
     ::testing::Values(
         CasoDesktop{"movedByWindows", true, true, CasoDesktop::kMovido},
+        CasoDesktop{"movedToADriveRoot", true, true, CasoDesktop::kRaiz},
         CasoDesktop{"windowsNamesNone", false, true, CasoDesktop::kPerfil},
         CasoDesktop{"noFolderAtAll", false, false, CasoDesktop::kNenhum}),
     PeloNome());
@@ -480,6 +484,24 @@ class ScriptRender : public RenderDesktop {
   std::string PresetsHost() const { return recursos_.string() + "\\reaper-render.ini"; }
 
   void Rodar() { Call("RenderPreLeigo", RenderPreLeigo); }
+
+  // Windows names the desktop `desktop`, as it does for one the user moved
+  // (to a drive root, say). This build cannot ask Windows: the script the
+  // module writes runs with its desktop line naming that folder.
+  void RodarComDesktop(const std::string& desktop) {
+    CapturarScript();
+    Rodar();
+    host.OnScriptRun(nullptr);
+    ASSERT_EQ(textosRodados_.size(), 1u);
+    std::string texto = textosRodados_[0];
+    const std::string chave = "\nlocal desktop = ";
+    const std::size_t inicio = texto.find(chave);
+    ASSERT_NE(inicio, std::string::npos) << texto.substr(0, 300);
+    const std::size_t fim = texto.find('\n', inicio + 1);
+    texto.replace(inicio + chave.size(), fim - inicio - chave.size(), LiteralCaminho(desktop));
+    RodarComoScript(temp_ / "desktop_movido.lua", texto);
+    EXPECT_EQ(FimDoScript(host), "");
+  }
 
   // The script ran to its end, and the module cleaned up after it.
   void EsperarFim() {
@@ -1128,8 +1150,27 @@ struct CasoConclusao {
   bool concluido;
   const char* faltando = nullptr;  // a file the render failed to leave
   const char* perfil = "home";     // the profile folder, below the test's folder
+  const char* movido = nullptr;    // the desktop Windows names instead, below the current folder
 };
 void PrintTo(const CasoConclusao& c, std::ostream* os) { *os << c.nome; }
+
+// A file in a folder of the host's, with no second separator after a folder
+// that ends in one (a drive root).
+std::string NaPasta(const std::string& pasta, const std::string& nome) {
+  return pasta.back() == '\\' ? pasta + nome : pasta + "\\" + nome;
+}
+
+// The current folder for the object's life.
+class PastaAtual {
+ public:
+  explicit PastaAtual(const fs::path& pasta) : antes_(fs::current_path()) { fs::current_path(pasta); }
+  PastaAtual(const PastaAtual&) = delete;
+  PastaAtual& operator=(const PastaAtual&) = delete;
+  ~PastaAtual() { fs::current_path(antes_); }
+
+ private:
+  fs::path antes_;
+};
 
 class Conclusao : public ScriptRender, public ::testing::WithParamInterface<CasoConclusao> {};
 
@@ -1139,7 +1180,9 @@ TEST_P(Conclusao, TheRenderIsReportedDoneOnlyWhenItsFilesExist) {
   const CasoConclusao& c = GetParam();
   const std::string perfil = (raiz_ / c.perfil).string();
   ambiente_.Definir("USERPROFILE", perfil);
-  const std::string desktop = perfil + "\\Desktop";
+  // A drive root of the host is a folder of that name below the current one here.
+  const PastaAtual atual(raiz_);
+  const std::string desktop = c.movido ? c.movido : perfil + "\\Desktop";
   fs::create_directories(Local(desktop));
   host.SetProjectPath(c.projeto);
   host.AddTrack().Item(0.0, 6.0);
@@ -1148,14 +1191,17 @@ TEST_P(Conclusao, TheRenderIsReportedDoneOnlyWhenItsFilesExist) {
   }
   host.CancelRenders(c.cancelado);
   if (c.semPasta) fs::remove_all(Local(desktop));
-  if (c.faltando) depoisDoRender_ = [&] { fs::remove(Local(desktop + "\\" + c.faltando)); };
+  if (c.faltando) depoisDoRender_ = [&] { fs::remove(Local(NaPasta(desktop, c.faltando))); };
 
-  Rodar();
-
-  EsperarFim();
+  if (c.movido) {
+    RodarComDesktop(desktop);
+  } else {
+    Rodar();
+    EsperarFim();
+  }
   ASSERT_EQ(renders_.size(), 1u);
   Textos arquivos;
-  for (const std::string& arquivo : c.arquivos) arquivos.push_back(desktop + "\\" + arquivo);
+  for (const std::string& arquivo : c.arquivos) arquivos.push_back(NaPasta(desktop, arquivo));
   if (!c.cancelado) {
     EXPECT_EQ(host.Renders()[0].files, c.semPasta ? Textos{} : arquivos);
   }
@@ -1191,7 +1237,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoConclusao{"semicolonNameWithTheLastFileMissing", false, false, {"Bloco; A", "Bloco; B"},
                       kShow, {"Bloco; A.wav", "Bloco; B.wav"}, false, "Bloco; B.wav"},
         CasoConclusao{"semicolonNameWithItsOwnFileMissing", false, false, {}, "C:\\P\\Bloco; A.rpp",
-                      {"Bloco; A.wav"}, false, "Bloco; A.wav"}),
+                      {"Bloco; A.wav"}, false, "Bloco; A.wav"},
+        CasoConclusao{"desktopAtADriveRoot", false, false, {"A", "B"}, kShow, {"A.wav", "B.wav"},
+                      true, nullptr, "home", "D:\\"},
+        CasoConclusao{"semicolonNamesOnADriveRoot", false, false, {"Bloco; A", ";B;", "C"}, kShow,
+                      {"Bloco; A.wav", ";B;.wav", "C.wav"}, true, nullptr, "home", "D:\\"},
+        CasoConclusao{"driveRootWithTheLastFileMissing", false, false, {"Bloco; A", "Bloco; B"},
+                      kShow, {"Bloco; A.wav", "Bloco; B.wav"}, false, "Bloco; B.wav", "home",
+                      "D:\\"}),
     PeloNome());
 
 // Where file names may hold them, the project name's control bytes would

@@ -407,4 +407,38 @@ TEST_F(HostTest, ANameHoldingASemicolonStandsInTheTargetsAsItIs) {
   }
 }
 
+// The help does not say how the directory and a name are joined; this host
+// joins them as Windows path joining does, with no second separator after a
+// folder that ends in one, as a drive root does.
+struct JoinCase {
+  const char* name;
+  const char* os;
+  const char* folder;
+  const char* file;
+};
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+
+class TargetJoin : public HostTest, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(TargetJoin, TheFolderAndTheNameAreJoinedByOneSeparator) {
+  host.SetOS(GetParam().os);
+  host.SetProjectInfo("RENDER_BOUNDSFLAG", 2);
+  host.SetProjectInfoString("RENDER_PATTERN", "A");
+  host.SetProjectInfoString("RENDER_FILE", GetParam().folder);
+  char lista[4096] = "";
+  ASSERT_TRUE(GetSetProjectInfo_String(nullptr, "RENDER_TARGETS", lista, false));
+  EXPECT_STREQ(lista, GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TargetJoin,
+    ::testing::Values(JoinCase{"windowsFolder", "Win64", "C:\\Users\\u\\Desktop",
+                               "C:\\Users\\u\\Desktop\\A.wav"},
+                      JoinCase{"windowsDriveRoot", "Win64", "D:\\", "D:\\A.wav"},
+                      JoinCase{"windowsForwardSlashAtTheEnd", "Win64", "D:/Out/", "D:/Out/A.wav"},
+                      JoinCase{"posixFolder", "Other", "/home/u", "/home/u/A.wav"},
+                      JoinCase{"posixRoot", "Other", "/", "/A.wav"},
+                      JoinCase{"backslashIsNoPosixSeparator", "Other", "/a\\", "/a\\/A.wav"}),
+    PeloNome());
+
 }  // namespace

@@ -73,8 +73,9 @@
 //   says that the user cancels: then they write none. The list holds one file
 //   per region when every region is rendered, else one, in "RENDER_FILE",
 //   named by "RENDER_PATTERN" ("$region" standing for the region's name) with
-//   ".wav"; none without a "RENDER_FILE". The list is joined by ";" with no
-//   escape, a name's own ";" standing as it is. The list cannot be set.
+//   ".wav", joined to the folder by a separator unless the folder ends in one
+//   (a drive root); none without a "RENDER_FILE". The list is joined by ";"
+//   with no escape, a name's own ";" standing as it is. The list cannot be set.
 // - Registrations: the host holds what Register accepted, with its pointer,
 //   until the same name with the "-" prefix and the same pointer withdraws it
 //   (reaper_plugin.h: "on plug-in unload ... rec->Register("-pcmsink",&myreg)";
