@@ -10,7 +10,8 @@
 //   silence, and one hour of speech: the first two differ only in length, the
 //   last two only in the pieces kept;
 // - the DLL's call on four hours and on eight hours that hold the same minute
-//   of speech and then silence, in turn: a steady pace takes twice the time;
+//   of speech and then silence, in turn: a steady pace takes twice the time
+//   (the silence is a hole in the file, so both take little disk);
 // - the whole `./lumora slice` command on the hour of speech against
 //   `ffmpeg -af silencedetect` on the same file, in turn.
 // Paired figures are the median of the ratios of their pairs, so a burst of
@@ -85,11 +86,14 @@ double Carga() {
   return carga;
 }
 
-// Speech for `framesFala` frames, then digital silence up to `frames`. The
-// silence is written, not left as a hole: the system reads a hole faster than
-// data, and not in proportion to its length. Past 4 GB the file is RF64, as
-// the host writes it. Written once per size and kept in the build folder
-// between runs (the four and eight hours take 7.6 GB).
+constexpr std::int64_t kBlocoFala = 65536;  // frames made and written at a time
+
+// Speech for `framesFala` frames, then digital silence up to `frames`. Past
+// 4 GB the file is RF64, as the host writes it. The silence is a hole: the
+// file's length is set past the speech, and it reads back as the same zeros a
+// written silence would hold, so the four and eight hours (7.6 GB long) take
+// about 20 MB of disk. Made once per size and kept in the build folder
+// between runs; one an older run wrote out in full is made again.
 bool GerarWav(const std::string& caminho, std::int64_t frames, std::int64_t framesFala) {
   const std::uint64_t dados = static_cast<std::uint64_t>(frames) * kCanais * 2;
   const bool grande = dados > 0xFFFFFFFFull - 36;
@@ -115,19 +119,24 @@ bool GerarWav(const std::string& caminho, std::int64_t frames, std::int64_t fram
   Le16(cabecalho, 16);
   cabecalho += "data";
   Le32(cabecalho, grande ? 0xFFFFFFFFu : static_cast<std::uint32_t>(dados));
+  const std::uint64_t tamanho = cabecalho.size() + dados;
+  // The speech goes out in whole blocks; the last one ends in silence.
+  const std::int64_t framesEscritos =
+      std::min(frames, (framesFala + kBlocoFala - 1) / kBlocoFala * kBlocoFala);
+  const std::uint64_t escritos =
+      cabecalho.size() + static_cast<std::uint64_t>(framesEscritos) * kCanais * 2;
   struct stat info {};
-  if (stat(caminho.c_str(), &info) == 0 &&
-      static_cast<std::uint64_t>(info.st_size) == cabecalho.size() + dados)
+  if (stat(caminho.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) == tamanho &&
+      static_cast<std::uint64_t>(info.st_blocks) * 512 <= escritos + (1 << 20))
     return true;
   const std::string temporario = caminho + ".part";
   std::ofstream saida(temporario, std::ios::binary);
   saida << cabecalho;
   FalaSintetica fala(kTaxa, kCanais);
-  constexpr std::int64_t kBloco = 65536;
-  std::vector<float> amostras(kBloco * kCanais);
+  std::vector<float> amostras(kBlocoFala * kCanais);
   std::string bytes;
-  for (std::int64_t f = 0; f < std::min(frames, framesFala); f += kBloco) {
-    const std::int64_t n = std::min(kBloco, frames - f);
+  for (std::int64_t f = 0; f < framesEscritos; f += kBlocoFala) {
+    const std::int64_t n = std::min(kBlocoFala, frames - f);
     const std::int64_t falados = std::clamp<std::int64_t>(framesFala - f, 0, n);
     fala.Gerar(amostras.data(), falados);
     std::fill(amostras.begin() + falados * kCanais, amostras.end(), 0.0f);
@@ -138,15 +147,9 @@ bool GerarWav(const std::string& caminho, std::int64_t frames, std::int64_t fram
     }
     saida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  const std::string silencio(1 << 20, '\0');
-  for (std::uint64_t resta = cabecalho.size() + dados - static_cast<std::uint64_t>(saida.tellp());
-       saida && resta > 0;) {
-    const std::uint64_t n = std::min<std::uint64_t>(resta, silencio.size());
-    saida.write(silencio.data(), static_cast<std::streamsize>(n));
-    resta -= n;
-  }
   saida.close();
-  return saida && std::rename(temporario.c_str(), caminho.c_str()) == 0;
+  return saida && truncate(temporario.c_str(), static_cast<off_t>(tamanho)) == 0 &&
+         std::rename(temporario.c_str(), caminho.c_str()) == 0;
 }
 
 double LeituraSimples(const std::string& caminho) {
