@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "fala_sintetica.h"
+#include "meta.h"
 
 namespace {
 
@@ -247,6 +248,7 @@ Execucao Fatiar(const std::string& sim, const std::string& dll, const std::strin
 }  // namespace
 
 int main() {
+  SaidaPorLinha();
   const char* sim = std::getenv("LUMORA_BENCH_SIM");
   const char* dll = std::getenv("LUMORA_BENCH_DLL");
   const char* pasta = std::getenv("LUMORA_BENCH_PASTA");
@@ -296,18 +298,16 @@ int main() {
   const Arquivo& hora = arquivos[2];
   const double razaoHora = hora.melhor.parede / (hora.melhor.chamada + hora.leitura);
   const double tetoMB = kMetaMemoriaMB + kBufferFatiadorMB;
-  std::printf("one hour: wall / (call + read) = %.2f (goal <= %.1f): %s\n", razaoHora, kMetaRazao,
-              razaoHora <= kMetaRazao ? "ok" : "MISSED");
-  std::printf("one hour: peak %.1f MB against %.1f MB for one minute (goal < %.0f MB + %.0f MB "
-              "sample buffer): %s\n",
-              hora.pico, minuto.pico, kMetaMemoriaMB, kBufferFatiadorMB,
-              hora.pico < tetoMB ? "ok" : "MISSED");
+  std::printf("one hour: wall / (call + read) = %.2f", razaoHora);
+  Meta("hour-overhead", razaoHora <= kMetaRazao, "<= %.1f", kMetaRazao);
+  std::printf("one hour: peak %.1f MB against %.1f MB for one minute", hora.pico, minuto.pico);
+  Meta("hour-memory", hora.pico < tetoMB, "< %.0f MB + %.0f MB sample buffer", kMetaMemoriaMB,
+       kBufferFatiadorMB);
   const double porPecaKB = (hora.pico - horaQuieta.pico) * 1024.0 /
                            std::max(1, hora.melhor.pedacos - horaQuieta.melhor.pedacos);
-  std::printf("memory: %+.1f MB from 1 min to 60 min with the same pieces; %.2f KB per kept piece "
-              "(goal <= %.0f KB): %s\n",
-              horaQuieta.pico - minuto.pico, porPecaKB, kMetaKBPorPeca,
-              porPecaKB <= kMetaKBPorPeca ? "ok" : "MISSED");
+  std::printf("memory: %+.1f MB from 1 min to 60 min with the same pieces; %.2f KB per kept piece",
+              horaQuieta.pico - minuto.pico, porPecaKB);
+  Meta("memory-per-piece", porPecaKB <= kMetaKBPorPeca, "<= %.0f KB", kMetaKBPorPeca);
 
   // A steady pace: eight hours take twice the time of four. The same minute
   // of speech in both, then silence, so only the length differs.
@@ -349,10 +349,9 @@ int main() {
                 l.horas, Mediana(l.chamadas), Mediana(l.paredes), kPares, l.pico);
   }
   const double oitoQuatro = Mediana(razoesOitoQuatro);
-  std::printf("8 h / 4 h: call %.2f, wall %.2f (medians of %d pairs; goal <= %.1f for the call): "
-              "%s\n",
-              oitoQuatro, Mediana(razoesOitoQuatroParede), kPares, kMetaOitoQuatro,
-              oitoQuatro <= kMetaOitoQuatro ? "ok" : "MISSED");
+  std::printf("8 h / 4 h: call %.2f, wall %.2f, medians of %d pairs", oitoQuatro,
+              Mediana(razoesOitoQuatroParede), kPares);
+  Meta("steady-pace", oitoQuatro <= kMetaOitoQuatro, "call <= %.1f", kMetaOitoQuatro);
 
   // The whole command as a user types it, against the tool users compare it
   // with, alternately so a drift of the machine's speed touches both alike.
@@ -373,9 +372,9 @@ int main() {
   }
   const double razaoFfmpeg = Mediana(razoesFfmpeg);
   std::printf("one hour: ./lumora slice %.2f s, ffmpeg silencedetect %.2f s (medians): %.2fx, "
-              "median of %d pairs (goal <= %.1fx): %s\n",
-              Mediana(comandos), Mediana(ffmpegs), razaoFfmpeg, kPares, kMetaFfmpeg,
-              razaoFfmpeg <= kMetaFfmpeg ? "ok" : "MISSED");
+              "median of %d pairs",
+              Mediana(comandos), Mediana(ffmpegs), razaoFfmpeg, kPares);
+  Meta("against-ffmpeg", razaoFfmpeg <= kMetaFfmpeg, "<= %.1fx", kMetaFfmpeg);
   std::printf("machine load (1-minute average): %.1f at the start, %.1f at the end, on %ld cores\n",
               cargaInicio, Carga(), sysconf(_SC_NPROCESSORS_ONLN));
   return 0;
