@@ -12,6 +12,7 @@
 #include "core/api_host.h"
 #include "fala_sintetica.h"
 #include "hostsim/hostsim.h"
+#include "meta.h"
 #include "slicer/alocacoes.h"
 #include "slicer/fatiador.h"
 #include "slicer/marcador_host.h"
@@ -106,6 +107,7 @@ Resultado Medir(double minutos, int repeticoes) {
 }  // namespace
 
 int main() {
+  SaidaPorLinha();
   std::printf("Slicer against a plain accessor read, stereo %d Hz, -37 dB, 55 ms\n", kTaxa);
   std::printf("%8s %10s %8s %9s %6s %10s %7s %14s %7s\n", "audio", "frames", "read s", "slicer s",
               "ratio", "+gaps s", "slices", "slicer peak B", "allocs");
@@ -130,8 +132,8 @@ int main() {
     }
   }
   const std::size_t buffer = sizeof(double) * kCanais * kFramesPorBloco;
-  std::printf("one hour: slicer / read = %.2f (goal <= %.1f): %s\n", razaoHora, kMetaRazao,
-              razaoHora <= kMetaRazao ? "ok" : "MISSED");
+  std::printf("one hour: slicer / read = %.2f", razaoHora);
+  Meta("slicer-read", razaoHora <= kMetaRazao, "<= %.1f", kMetaRazao);
   std::printf(
       "sample buffer %zu B; peak beyond it: %zu B for 6 min, %zu B for 60 min "
       "(the cut lists, which grow with the number of pauses, not with the samples)\n",

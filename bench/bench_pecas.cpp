@@ -20,6 +20,7 @@
 
 #include "core/api_host.h"
 #include "hostsim/hostsim.h"
+#include "meta.h"
 #include "slicer/fatiador.h"
 
 namespace {
@@ -118,6 +119,7 @@ double Mediana(std::vector<double> v) {
 }  // namespace
 
 int main() {
+  SaidaPorLinha();
   std::printf("Slicer cutting one item into many pieces, %d Hz, one loud frame in %d, closing gaps\n",
               kTaxa, kPeriodo);
   std::printf("%d turns, each %d items of %d pieces and one of %d\n", kVoltas,
@@ -158,11 +160,10 @@ int main() {
               Mediana(taxasPoucas), Mediana(taxasMuitas),
               *std::min_element(razoes.begin(), razoes.end()),
               *std::max_element(razoes.begin(), razoes.end()));
-  std::printf("rate at 2000 / rate at 40000 = %.2f, median of %d turns (goal <= %.1f, linear "
-              "growth): %s\n",
-              razao, kVoltas, kMetaRazao, razao <= kMetaRazao ? "ok" : "MISSED");
-  std::printf("40000 pieces in %.2f s, median (goal < %.0f s): %s\n", segundos, kMetaSegundos,
-              segundos < kMetaSegundos ? "ok" : "MISSED");
+  std::printf("rate at 2000 / rate at 40000 = %.2f, median of %d turns", razao, kVoltas);
+  Meta("pieces-linear", razao <= kMetaRazao, "<= %.1f, linear growth", kMetaRazao);
+  std::printf("40000 pieces in %.2f s, median", segundos);
+  Meta("pieces-time", segundos < kMetaSegundos, "< %.0f s", kMetaSegundos);
 
   // What each kept piece costs the simulated host and the slicer together,
   // in this native build.

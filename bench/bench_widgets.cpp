@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lice/lice_win32.h"
+#include "meta.h"
 #include "panel/widgets.h"
 
 namespace {
@@ -132,7 +133,8 @@ int main() {
     tempoLimpezas.push_back(MicrossegundosPorChamada(limpezas));
   }
   const double p = Mediana(tempoPasse), l = Mediana(tempoLimpezas);
-  std::printf("widgets: 62 buttons + status line on 320 x 659: median %.1f us per pass (goal < 1000 us)\n", p);
+  std::printf("widgets: 62 buttons + status line on 320 x 659: median %.1f us per pass", p);
+  Meta("widgets-pass", p < 1000.0, "< 1000 us");
   std::printf("widgets: 62 clears of the same bitmap: median %.1f us\n", l);
   std::printf("widgets: ratio pass / 62 clears = %.2f\n", p / l);
   return 0;

@@ -30,7 +30,10 @@ mc=$(mediana "${comando[@]}") mp=$(mediana "${programa[@]}") mr=$(mediana "${raz
 
 printf 'Fixed cost of ./lumora slice examples/fala.wav (built, Wine warm), median of %d pairs\n' "$runs"
 printf '%11s %11s %9s %17s\n' "command s" "program s" "fixed s" "command/program"
+# The goal's line in the form of bench/meta.h, which ./lumora bench reads back.
 awk -v c="$mc" -v p="$mp" -v r="$mr" 'BEGIN {
   printf "%11.3f %11.3f %9.3f %17.2f\n", c / 1e6, p / 1e6, (c - p) / 1e6, r
-  printf "whole command %.3f s = program %.3f s + %.3f s: goal <= program + 0.150 s: %s\n", c / 1e6, p / 1e6, (c - p) / 1e6, c - p <= 150000 ? "met" : "NOT met"
+  printf "whole command %.3f s = program %.3f s + %.3f s", c / 1e6, p / 1e6, (c - p) / 1e6
+  printf " (goal fixed-cost: command <= program + 0.070 s, paired medians): %s\n",
+    c - p <= 70000 ? "ok" : "missed"
 }'
