@@ -48,6 +48,13 @@ LRESULT CALLBACK PainelWndProc(HWND janela, UINT mensagem, WPARAM wParam, LPARAM
 void CalcularPosicaoJanela(const RECT& trabalho, const RECT* dono, int* x, int* y, int* largura,
                            int* altura);
 
+// A placement's rectangle in workspace coordinates moved to screen ones.
+// Workspace coordinates leave out the taskbar and other application
+// toolbars: (0, 0) is the upper-left corner of the work area. They are screen
+// coordinates less the offset of the work area from its monitor's corner
+// (`monitor` and `trabalho` as GetMonitorInfo gives them).
+RECT TelaDeEspacoDeTrabalho(RECT r, const RECT& monitor, const RECT& trabalho);
+
 // --- Position file ("lumora_janela.ini" in the resource folder) ----------------
 
 // True when x and y were read; width and height change only when both were read.

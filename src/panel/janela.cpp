@@ -111,9 +111,36 @@ void LiberarBuffer() {
   BufferPainel = nullptr;
 }
 
+// The place the window goes back to when it is restored, with its normal
+// size, in screen pixels. A minimised or maximised window's rectangle is not
+// that place (a minimised one sits at -32000, -32000 with the size of its
+// caption bar); the placement's normal rectangle, "the window's coordinates
+// when the window is in the restored position", is. While the window is
+// restored, its own rectangle is that place in screen pixels on every
+// system, and is taken as it is: Wine hands the normal rectangle back in
+// screen coordinates where Windows uses workspace ones, so the conversion
+// below is kept to the states that need it.
+bool LugarRestaurado(HWND janela, RECT* r) {
+  if (!IsIconic(janela) && !IsZoomed(janela)) return GetWindowRect(janela, r) != FALSE;
+  WINDOWPLACEMENT colocacao = {};
+  colocacao.length = sizeof colocacao;
+  if (!GetWindowPlacement(janela, &colocacao)) return false;
+  *r = colocacao.rcNormalPosition;
+  // "If the window is a top-level window that does not have the
+  // WS_EX_TOOLWINDOW window style", as the panel is, the rectangle is in
+  // workspace coordinates. A minimised window's monitor is the one it was
+  // on before it was minimised (MonitorFromWindow).
+  if (GetWindowLongA(janela, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return true;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoA(MonitorFromWindow(janela, MONITOR_DEFAULTTOPRIMARY), &monitor))
+    *r = TelaDeEspacoDeTrabalho(*r, monitor.rcMonitor, monitor.rcWork);
+  return true;
+}
+
 void GuardarPosicao(HWND janela) {
   RECT r;
-  if (GetWindowRect(janela, &r))
+  if (LugarRestaurado(janela, &r))
     SalvarPosicaoJanela(r.left, r.top, r.right - r.left, r.bottom - r.top);
   PosicaoGuardada = true;
 }
@@ -370,6 +397,11 @@ void CalcularPosicaoJanela(const RECT& trabalho, const RECT* dono, int* px, int*
   *py = y;
   *plargura = largura;
   *paltura = altura;
+}
+
+RECT TelaDeEspacoDeTrabalho(RECT r, const RECT& monitor, const RECT& trabalho) {
+  OffsetRect(&r, trabalho.left - monitor.left, trabalho.top - monitor.top);
+  return r;
 }
 
 std::string CaminhoArquivoJanela() { return CaminhoPainel + "\\" + kNomeArquivoJanela; }

@@ -33,19 +33,23 @@ class PainelDllTest : public ::testing::Test {
   void SetUp() override {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
+    // A case of a table is named "test/case": one folder, not two.
     pasta_ = std::string(temp) + "lumora-e2e-painel-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+             NomeDeTeste(::testing::UnitTest::GetInstance()->current_test_info()->name());
     CreateDirectoryA(pasta_.c_str(), nullptr);
     DeleteFileA(Log().c_str());
     DeleteFileA(Posicao().c_str());
     host_.SetResourcePath(pasta_);
     host_.SetFaultHandler([](const std::string& f) { ADD_FAILURE() << "host fault: " << f; });
     host_.SetRegisterResult("command_id", kIdAcao);
+    ASSERT_NO_FATAL_FAILURE(Iniciar());
+  }
 
+  // The host's start: its main window, then the module loaded and entered.
+  void Iniciar() {
     dono_ = CriarJanelaHost("REAPER");
     ASSERT_NE(dono_, nullptr);
     host_.SetMainHwnd(dono_);
-
     ASSERT_NO_FATAL_FAILURE(CarregarModulo(host_, modulo_));
     abrir_ = AbrirPainelRegistrado(host_);
     ASSERT_NE(abrir_, nullptr);
@@ -205,24 +209,6 @@ TEST_F(PainelDllTest, OpeningWhileOpenRestoresAndRaisesTheOneWindow) {
   EXPECT_EQ(ContadorTimers::outros, 0);
 }
 
-TEST_F(PainelDllTest, CloseSavesThePlaceAndTheNextOpeningUsesIt) {
-  const RECT r = AbrirEm(210, 60);
-  HWND p = Painel();
-  ASSERT_NE(p, nullptr);
-  SendMessageA(p, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(Paineis().empty());
-  EXPECT_EQ(host_.ToggleActionState(kIdAcao), 0);
-  EXPECT_EQ(LerPosicao(), PosicaoDe(r));
-
-  Abrir();
-  p = Painel();
-  ASSERT_NE(p, nullptr);
-  RECT de_novo = {};
-  GetWindowRect(p, &de_novo);
-  EXPECT_EQ(de_novo.left, 210);
-  EXPECT_EQ(de_novo.top, 60);
-}
-
 TEST_F(PainelDllTest, APressRunsTheCommandOnceAndTheReportShowsBesideTheButtons) {
   Abrir();
   HWND p = Painel();
@@ -309,20 +295,6 @@ TEST_F(PainelDllTest, UnloadingWithThePanelOpenClosesItAndLeavesNothingToCall) {
   ReleaseCapture();
 }
 
-// The host quits with the panel open, as a user who keeps it open as a
-// control panel leaves it: the notification, then the main window destroyed
-// with the panel it owns, then the unload, which finds no panel left. The
-// next start opens it where it was.
-TEST_F(PainelDllTest, QuittingWithThePanelOpenKeepsItsPlace) {
-  const RECT r = AbrirEm(437, 123);
-  ASSERT_NE(Painel(), nullptr);
-  host_.Quit(EntradaDe(modulo_), modulo_);
-  dono_ = nullptr;
-  EXPECT_TRUE(Paineis().empty());
-  EXPECT_EQ(LerPosicao(), PosicaoDe(r));
-  EXPECT_TRUE(host_.Held().empty());
-}
-
 TEST_F(PainelDllTest, KeysTypedInThePanelGoToTheHostsShortcuts) {
   Abrir();
   HWND p = Painel();
@@ -341,6 +313,73 @@ TEST_F(PainelDllTest, KeysTypedInThePanelGoToTheHostsShortcuts) {
   EXPECT_EQ(host_.RouteKey(p, WM_KEYDOWN, VK_SPACE), hostsim::KeyRoute::Unclaimed)
       << "a closed panel's handle is nobody's";
 }
+
+// The panel goes by the user's close, or with the host when it quits (the
+// notification, then the main window destroyed with the panel it owns, then
+// the unload, which finds no panel left), in whatever state its window is in.
+// The file holds the place the window is restored to, at its normal size, and
+// the next opening, after the next start when the host quit, puts it there.
+struct CasoLugarGuardado {
+  const char* nome;
+  UINT estados[2];  // ShowWindow commands after the move; 0 ends the list
+  bool hostSai;     // else the user closes the panel
+};
+
+const CasoLugarGuardado kCasosLugarGuardado[] = {
+    {"normal, closed", {}, false},
+    {"minimised, closed", {SW_MINIMIZE}, false},
+    {"maximised, closed", {SW_MAXIMIZE}, false},
+    {"minimised from maximised, closed", {SW_MAXIMIZE, SW_MINIMIZE}, false},
+    {"normal, the host quits", {}, true},
+    {"minimised, the host quits", {SW_MINIMIZE}, true},
+    {"maximised, the host quits", {SW_MAXIMIZE}, true},
+    {"minimised from maximised, the host quits", {SW_MAXIMIZE, SW_MINIMIZE}, true},
+};
+void PrintTo(const CasoLugarGuardado& c, std::ostream* os) { *os << c.nome; }
+
+class LugarGuardadoTest : public PainelDllTest,
+                          public ::testing::WithParamInterface<CasoLugarGuardado> {};
+
+TEST_P(LugarGuardadoTest, TheRestoredPlaceIsSavedAndTheNextOpeningUsesIt) {
+  const CasoLugarGuardado& c = GetParam();
+  const RECT r = AbrirEm(437, 60);
+  HWND p = Painel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(r.left, 437);
+  ASSERT_EQ(r.top, 60);
+  RECT trabalho = {};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &trabalho, 0);
+  ASSERT_LE(r.bottom, trabalho.bottom) << "a place inside the work area, kept as it is";
+  ASSERT_TRUE(DarEstados(p, c.estados)) << "the panel did not take its states";
+
+  if (c.hostSai) {
+    host_.Quit(EntradaDe(modulo_), modulo_);
+    dono_ = nullptr;
+    EXPECT_TRUE(host_.Held().empty());
+  } else {
+    SendMessageA(p, WM_CLOSE, 0, 0);
+    EXPECT_EQ(host_.ToggleActionState(kIdAcao), 0);
+  }
+  EXPECT_TRUE(Paineis().empty());
+  EXPECT_EQ(LerPosicao(), PosicaoDe(r));
+
+  if (c.hostSai) {
+    // The next start loads the module afresh.
+    DescarregarModulo(modulo_);
+    modulo_ = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Iniciar());
+  }
+  Abrir();
+  p = Painel();
+  ASSERT_NE(p, nullptr);
+  RECT de_novo = {};
+  GetWindowRect(p, &de_novo);
+  EXPECT_EQ(de_novo.left, 437) << "next opening";
+  EXPECT_EQ(de_novo.top, 60) << "next opening";
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LugarGuardadoTest, ::testing::ValuesIn(kCasosLugarGuardado),
+                         PeloNome());
 
 // The release of a held button can go elsewhere: another window takes the
 // mouse mid-press (Alt+Tab, a window grabbing the capture), or the system

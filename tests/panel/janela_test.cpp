@@ -74,6 +74,41 @@ TEST_P(PosicaoTest, PlacesTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Casos, PosicaoTest, ::testing::ValuesIn(kCasosPosicao),
                          PeloNome());
 
+// A restored place kept by Windows in workspace coordinates, whose (0, 0) is
+// the upper-left corner of the work area, back in screen pixels.
+struct CasoEspacoDeTrabalho {
+  const char* nome;
+  RECT monitor, trabalho;
+  POINT espaco;  // the normal rectangle's corner as the placement gives it
+  POINT tela;    // where the window was on the screen
+};
+
+const CasoEspacoDeTrabalho kCasosEspacoDeTrabalho[] = {
+    {"no taskbar", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {437, 60}, {437, 60}},
+    {"taskbar at the bottom", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {437, 60}, {437, 60}},
+    {"taskbar on top", {0, 0, 1920, 1080}, {0, 40, 1920, 1080}, {437, 20}, {437, 60}},
+    {"taskbar on the left", {0, 0, 1920, 1080}, {60, 0, 1920, 1080}, {377, 60}, {437, 60}},
+    {"a monitor left of the primary, taskbar on top", {-1920, 0, 0, 1080}, {-1920, 30, 0, 1080},
+     {-1483, 30}, {-1483, 60}},
+};
+
+void PrintTo(const CasoEspacoDeTrabalho& c, std::ostream* os) { *os << c.nome; }
+
+class EspacoDeTrabalhoTest : public ::testing::TestWithParam<CasoEspacoDeTrabalho> {};
+
+TEST_P(EspacoDeTrabalhoTest, TheRestoredPlaceComesBackInScreenPixels) {
+  const CasoEspacoDeTrabalho& c = GetParam();
+  const RECT espaco = {c.espaco.x, c.espaco.y, c.espaco.x + 328, c.espaco.y + 686};
+  const RECT tela = TelaDeEspacoDeTrabalho(espaco, c.monitor, c.trabalho);
+  EXPECT_EQ(tela.left, c.tela.x);
+  EXPECT_EQ(tela.top, c.tela.y);
+  EXPECT_EQ(tela.right - tela.left, 328);
+  EXPECT_EQ(tela.bottom - tela.top, 686);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EspacoDeTrabalhoTest, ::testing::ValuesIn(kCasosEspacoDeTrabalho),
+                         PeloNome());
+
 using ArquivoJanelaTest = PainelTest;
 
 TEST_F(ArquivoJanelaTest, WritesFourSignedIntegersWithoutALineEnd) {
@@ -206,55 +241,64 @@ TEST_F(JanelaTest, TimerOneFlipsTheBlinkPhaseAndRepaints) {
   EXPECT_TRUE(GetUpdateRect(JanelaPainel, nullptr, FALSE));
 }
 
-TEST_F(JanelaTest, CloseWritesTheOuterRectangleAndTheNextOpeningUsesIt) {
+// The panel goes by its close, or with its owner as when the host quits
+// (WM_DESTROY without WM_CLOSE), in whatever state its window is in. The file
+// holds the place the window is restored to, at its normal size, and the next
+// opening puts it there.
+struct CasoLugarGuardado {
+  const char* nome;
+  UINT estados[2];  // ShowWindow commands after the move; 0 ends the list
+  bool comODono;    // destroyed with its owner, else closed
+};
+
+const CasoLugarGuardado kCasosLugarGuardado[] = {
+    {"normal, closed", {}, false},
+    {"minimised, closed", {SW_MINIMIZE}, false},
+    {"maximised, closed", {SW_MAXIMIZE}, false},
+    {"minimised from maximised, closed", {SW_MAXIMIZE, SW_MINIMIZE}, false},
+    {"normal, with its owner", {}, true},
+    {"minimised, with its owner", {SW_MINIMIZE}, true},
+    {"maximised, with its owner", {SW_MAXIMIZE}, true},
+    {"minimised from maximised, with its owner", {SW_MAXIMIZE, SW_MINIMIZE}, true},
+};
+void PrintTo(const CasoLugarGuardado& c, std::ostream* os) { *os << c.nome; }
+
+class LugarGuardadoTest : public JanelaTest,
+                          public ::testing::WithParamInterface<CasoLugarGuardado> {};
+
+TEST_P(LugarGuardadoTest, TheRestoredPlaceIsSavedAndTheNextOpeningUsesIt) {
+  const CasoLugarGuardado& c = GetParam();
   Abrir(dono);
-  SetWindowPos(JanelaPainel, nullptr, 200, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  RECT r = Retangulo(JanelaPainel);
-  Fechar();
+  SetWindowPos(JanelaPainel, nullptr, 437, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const RECT r = Retangulo(JanelaPainel);
+  ASSERT_EQ(r.left, 437);
+  ASSERT_EQ(r.top, 60);
+  ASSERT_LE(r.bottom, trabalho.bottom) << "a place inside the work area, kept as it is";
+  ASSERT_TRUE(DarEstados(JanelaPainel, c.estados)) << "the panel did not take its states";
+
+  if (c.comODono) {
+    DestroyWindow(dono);
+    dono = CriarJanelaHost("Host");
+  } else {
+    Fechar();
+  }
   EXPECT_FALSE(PainelAberto());
   EXPECT_EQ(BufferPainel, nullptr);
   EXPECT_EQ(ContarJanelasPainel(), 0);
   EXPECT_EQ(LerArquivoJanela(), TextoPosicao(r));
+
   Abrir(dono);
   ASSERT_NE(JanelaPainel, nullptr);
-  RECT de_novo = Retangulo(JanelaPainel);
-  EXPECT_EQ(de_novo.left, 200);
-  EXPECT_EQ(de_novo.top, 50);
-}
-
-TEST_F(JanelaTest, ClosedWhileMinimisedItReopensInsideTheWorkArea) {
-  Abrir(dono);
-  ShowWindow(JanelaPainel, SW_MINIMIZE);
-  Bombear(50);
-  Fechar();
-  Abrir(dono);
-  RECT r = Retangulo(JanelaPainel);
-  EXPECT_GE(r.left, trabalho.left);
-  EXPECT_GE(r.top, trabalho.top);
-  EXPECT_LE(r.left + 340, trabalho.right);
-  EXPECT_LE(r.top + 200, trabalho.bottom);
+  EXPECT_EQ(Retangulo(JanelaPainel).left, 437) << "next opening";
+  EXPECT_EQ(Retangulo(JanelaPainel).top, 60) << "next opening";
   RECT cliente = {};
   GetClientRect(JanelaPainel, &cliente);
   EXPECT_EQ(cliente.right, 320);
   EXPECT_EQ(cliente.bottom, 659);
 }
 
-// The host quitting destroys its main window, and the system the panel it
-// owns with it: WM_DESTROY without WM_CLOSE. The place is kept all the same.
-TEST_F(JanelaTest, DestroyedWithItsOwnerItKeepsItsPlace) {
-  Abrir(dono);
-  SetWindowPos(JanelaPainel, nullptr, 300, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  const RECT r = Retangulo(JanelaPainel);
-  DestroyWindow(dono);
-  dono = nullptr;
-  EXPECT_FALSE(PainelAberto());
-  EXPECT_EQ(BufferPainel, nullptr);
-  EXPECT_EQ(LerArquivoJanela(), TextoPosicao(r));
-  Abrir();
-  ASSERT_NE(JanelaPainel, nullptr);
-  EXPECT_EQ(Retangulo(JanelaPainel).left, 300);
-  EXPECT_EQ(Retangulo(JanelaPainel).top, 50);
-}
+INSTANTIATE_TEST_SUITE_P(Casos, LugarGuardadoTest, ::testing::ValuesIn(kCasosLugarGuardado),
+                         PeloNome());
 
 // Writes a mark over the position file when the window it watches gets
 // WM_DESTROY, before the panel sees the message: a write of the panel's own

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -38,4 +39,19 @@ inline std::vector<HWND> JanelasDaThread(const char* classe) {
       },
       reinterpret_cast<LPARAM>(&busca));
   return busca.achadas;
+}
+
+// Minimises or maximises the window as its boxes do, by the ShowWindow
+// commands in turn (SW_MINIMIZE, SW_MAXIMIZE; 0 ends the list). False when
+// the window is not in the state the last command names.
+template <std::size_t N>
+inline bool DarEstados(HWND janela, const UINT (&estados)[N]) {
+  for (UINT estado : estados) {
+    if (estado == 0) break;
+    ShowWindow(janela, estado);
+    if ((IsIconic(janela) != FALSE) != (estado == SW_MINIMIZE) ||
+        (IsZoomed(janela) != FALSE) != (estado == SW_MAXIMIZE))
+      return false;
+  }
+  return true;
 }
