@@ -87,7 +87,7 @@ struct Registro {
 // error path. "command_id" (reaper_plugin.h: "Registers/looks up a command ID")
 // is only a name looked up for a number: it sits in its place in the order
 // and is never withdrawn. The key-binding record takes that number before it
-// is handed over.
+// is handed over; the three entries that exist only for that number follow it.
 const Registro kRegistros[] = {
     {"API_Lumora_Teste", ComoPonteiro(&Lumora_Teste)},
     {"APIdef_Lumora_Teste", const_cast<char*>(kDefTeste)},
@@ -114,6 +114,23 @@ bool SoConsulta(const Registro& registro) {
   return std::strcmp(registro.chave, "command_id") == 0;
 }
 
+// The key binding carries the command number, and the hook and the toggle
+// answer for it.
+bool DaAcao(const Registro& registro) {
+  for (const char* chave : {"gaccel", "hookcommand2", "toggleaction"}) {
+    if (std::strcmp(registro.chave, chave) == 0) return true;
+  }
+  return false;
+}
+
+// A host out of actions answers "command_id" with 0 (reaper_plugin.h:
+// "returns 0 if unsupported/out of actions"), and 0 names no action: a binding
+// for it, or a hook and toggle answering for it, would claim a command that is
+// not ours. The action is then left out; the functions stay, and the panel
+// still opens through Lumora_AbrirPainel. Read after "command_id" in the list,
+// so at load and at withdrawal alike it tells what was handed over.
+bool Entregue(const Registro& registro) { return IdComandoPainel != 0 || !DaAcao(registro); }
+
 // The record is null at unload, so the registration function of the load is
 // kept to withdraw what the host still holds.
 int (*RegistrarNoHost)(const char*, void*) = nullptr;
@@ -123,7 +140,7 @@ int (*RegistrarNoHost)(const char*, void*) = nullptr;
 // "-" name with a pointer it does not hold under that name takes nothing away.
 void Retirar(int (*registrar)(const char*, void*), int quantos) {
   for (int i = quantos - 1; i >= 0; --i) {
-    if (SoConsulta(kRegistros[i])) continue;
+    if (SoConsulta(kRegistros[i]) || !Entregue(kRegistros[i])) continue;
     // Built in place: an unload has no way to report a failed allocation.
     char nome[64] = "-";
     std::strncat(nome, kRegistros[i].chave, sizeof nome - 2);
@@ -153,6 +170,7 @@ LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
     int resultados[kTotalRegistros] = {};
     for (; registrados < kTotalRegistros; ++registrados) {
       const Registro& r = kRegistros[registrados];
+      if (!Entregue(r)) continue;
       resultados[registrados] = registrar(r.chave, r.valor);
       if (SoConsulta(r)) {
         IdComandoPainel = resultados[registrados];
@@ -172,6 +190,11 @@ LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
                   resultados[0], resultados[1], resultados[2], resultados[3], resultados[4],
                   resultados[5], IdComandoPainel);
     EscreverLog(linha);
+    if (IdComandoPainel == 0) {
+      EscreverLog(
+          "Acao LUMORA_ABRIR_PAINEL nao registrada: o host nao deu numero de comando "
+          "(sem atalho, hook e toggle); o painel abre por Lumora_AbrirPainel");
+    }
     return 1;
   } catch (const std::exception&) {
     // Out of memory while taking the resource folder: nothing may unwind into
@@ -186,14 +209,14 @@ LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
 }
 
 bool HookCommand2Proc(KbdSectionInfo*, int comando, int, int, int, HWND) {
-  if (comando != IdComandoPainel) return false;
+  if (IdComandoPainel == 0 || comando != IdComandoPainel) return false;
   EscreverLog("HookCommand2Proc: abrindo painel");
   MostrarPainel(GetMainHwnd());
   return true;
 }
 
 int ToggleActionProc(int comando) {
-  if (comando != IdComandoPainel) return -1;
+  if (IdComandoPainel == 0 || comando != IdComandoPainel) return -1;
   return PainelAberto() ? 1 : 0;
 }
 

@@ -45,7 +45,10 @@ std::string ApiDefinition(const char* value) {
 // with the "-" prefix and the same pointer withdraws it ("on plug-in unload
 // ... rec->Register("-pcmsink",&myreg)"; "the "-" prefix is supported for
 // most registration types"). "command_id" only hands out a number for a name
-// and holds nothing. Every call, withdrawals too, is kept in order for tests.
+// and holds nothing; a host out of actions numbers no new name and answers 0
+// ("returns 0 if unsupported/out of actions"), while a name it numbered before
+// is still looked up ("Registers/looks up a command ID for an action"). Every
+// call, withdrawals too, is kept in order for tests.
 int Register(const char* name, void* infostruct) {
   State& s = CurrentState();
   Registration entry;
@@ -55,9 +58,13 @@ int Register(const char* name, void* infostruct) {
   const bool withdrawal = !key.empty() && key[0] == '-';
   if (key == "command_id" && infostruct) {
     entry.text = static_cast<const char*>(infostruct);
-    auto [found, added] = s.commandIds.emplace(entry.text, s.nextCommandId);
-    if (added) ++s.nextCommandId;
-    entry.result = found->second;
+    auto found = s.commandIds.find(entry.text);
+    if (found != s.commandIds.end()) {
+      entry.result = found->second;
+    } else if (!s.outOfActions) {
+      entry.result = s.nextCommandId++;
+      s.commandIds.emplace(entry.text, entry.result);
+    }
   } else if (withdrawal) {
     // One registration of that name and pointer goes; a pointer the host
     // does not hold under that name withdraws nothing.
@@ -243,6 +250,7 @@ void Host::Lack(const char* name) { s_->lacking.insert(name); }
 void Host::SetRegisterResult(const std::string& key, int result) {
   s_->registerResults[key] = result;
 }
+void Host::RunOutOfActions() { s_->outOfActions = true; }
 const std::vector<Registration>& Host::Registrations() const { return s_->registrations; }
 
 const Registration* Host::Registered(const std::string& key) const {

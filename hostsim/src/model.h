@@ -272,6 +272,7 @@ struct State {
   std::vector<Registration> held;
   std::map<std::string, int> commandIds;
   int nextCommandId = 55000;
+  bool outOfActions = false;  // "command_id" numbers no new name
 
   // The values held under `key`, in registration order, as type T.
   template <class T>

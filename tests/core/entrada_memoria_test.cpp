@@ -12,6 +12,7 @@
 #include "entrada.h"
 #include "slicer/alocacoes.h"
 #include "slicer/marcador_host.h"
+#include "support/casos.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -52,21 +53,36 @@ class EntradaMemoriaTest : public HostTest {
   }
 };
 
-TEST_F(EntradaMemoriaTest, ALoadRefusedForWantOfMemoryLeavesNothingRegistered) {
+struct CasoMemoria {
+  const char* nome;
+  bool semAcoesLivres;         // the host answers "command_id" with 0
+  std::size_t registrosFicam;  // what the host holds after a load
+};
+void PrintTo(const CasoMemoria& c, std::ostream* os) { *os << c.nome; }
+
+class MemoriaTest : public EntradaMemoriaTest,
+                    public ::testing::WithParamInterface<CasoMemoria> {};
+
+TEST_P(MemoriaTest, ALoadRefusedForWantOfMemoryLeavesNothingRegistered) {
+  const CasoMemoria& c = GetParam();
+  if (c.semAcoesLivres) host.RunOutOfActions();
   int recusadas = 0;
   for (std::size_t falharEm = 1;; ++falharEm) {
     SCOPED_TRACE("allocation " + std::to_string(falharEm) + " fails");
     // As in a fresh process: the module holds no copy of the folder yet.
     std::string().swap(CaminhoRecursos);
+    const std::size_t antes = host.Registrations().size();
     alocacoes::Iniciar(falharEm);
     const int resultado = host.Load(&ReaperPluginEntry);
     const alocacoes::Medida medida = alocacoes::Parar();
     if (resultado == 0) {
       ++recusadas;
       EXPECT_TRUE(host.Held().empty());
+      // One withdrawal for each registration but the "command_id" lookup.
+      EXPECT_EQ(host.Registrations().size() - antes, 2 * c.registrosFicam + 1);
       continue;
     }
-    EXPECT_EQ(host.Held().size(), 13u);
+    EXPECT_EQ(host.Held().size(), c.registrosFicam);
     host.Quit(&ReaperPluginEntry);
     EXPECT_TRUE(host.Held().empty());
     // The load ran to its end without reaching that allocation.
@@ -74,5 +90,10 @@ TEST_F(EntradaMemoriaTest, ALoadRefusedForWantOfMemoryLeavesNothingRegistered) {
   }
   EXPECT_EQ(recusadas, 1) << "only the folder's copy is needed to load";
 }
+
+INSTANTIATE_TEST_SUITE_P(Entrada, MemoriaTest,
+                         ::testing::Values(CasoMemoria{"ComAcao", false, 13},
+                                           CasoMemoria{"SemAcoesLivres", true, 10}),
+                         PeloNome());
 
 }  // namespace

@@ -103,9 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The host calls what it holds until the module withdraws it, and the module's
 // code is gone after the unload: every registration of the load is withdrawn,
-// with the pointer it was made with. "command_id" is a lookup and holds nothing.
-TEST_F(EntradaTest, UnloadWithdrawsEverythingTheLoadRegisteredAndLetsThePanelGo) {
-  host_.SetRegisterResult("command_id", 41000);
+// with the pointer it was made with, and nothing it did not make. "command_id"
+// is a lookup and holds nothing.
+struct CasoDescarga {
+  const char* nome;
+  bool semAcoesLivres;  // the host answers "command_id" with 0
+  int id;               // the action's number
+};
+void PrintTo(const CasoDescarga& c, std::ostream* os) { *os << c.nome; }
+
+class DescargaTest : public EntradaTest, public ::testing::WithParamInterface<CasoDescarga> {};
+
+TEST_P(DescargaTest, UnloadWithdrawsEverythingTheLoadRegisteredAndLetsThePanelGo) {
+  const CasoDescarga& c = GetParam();
+  if (c.semAcoesLivres) {
+    host_.RunOutOfActions();
+  } else {
+    host_.SetRegisterResult("command_id", c.id);
+  }
   ASSERT_EQ(host_.Load(&ReaperPluginEntry), 1);
   const std::vector<hostsim::Registration> carga = host_.Registrations();
   ASSERT_EQ(host_.Held().size(), carga.size() - 1);
@@ -122,12 +137,57 @@ TEST_F(EntradaTest, UnloadWithdrawsEverythingTheLoadRegisteredAndLetsThePanelGo)
         });
     EXPECT_TRUE(retirado) << r.key << " was not withdrawn with its own pointer";
   }
-  EXPECT_FALSE(host_.RunAction(41000));
-  EXPECT_EQ(host_.ToggleActionState(41000), -1);
+  EXPECT_FALSE(host_.RunAction(c.id));
+  EXPECT_EQ(host_.ToggleActionState(c.id), -1);
   EXPECT_TRUE(host_.ScriptFunctions().empty());
   EXPECT_EQ(host_.AcceleratorCount(), 0);
   EXPECT_EQ(EncerramentosPainel, 1);
-  EXPECT_EQ(LinhasLog().size(), 1u);
+  EXPECT_EQ(LinhasLog().size(), c.semAcoesLivres ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entrada, DescargaTest,
+                         ::testing::Values(CasoDescarga{"ComAcao", false, 41000},
+                                           CasoDescarga{"SemAcoesLivres", true, 0}),
+                         PeloNome());
+
+// A host out of actions answers "command_id" with 0, which names no action:
+// the key binding, the hook and the toggle would claim a command that is not
+// ours, so only they are left out, and the log says so.
+TEST_F(EntradaTest, WithoutACommandNumberOnlyTheActionIsLeftOut) {
+  host_.SetMainHwnd(reinterpret_cast<HWND>(0x77));
+  host_.RunOutOfActions();
+  ASSERT_EQ(Carregar(), 1);
+  std::vector<std::string> chaves;
+  for (const auto& x : host_.Registrations()) chaves.push_back(x.key);
+  EXPECT_EQ(chaves, (std::vector<std::string>{
+                        "API_Lumora_Teste", "APIdef_Lumora_Teste", "API_Lumora_AutoSplit",
+                        "APIdef_Lumora_AutoSplit", "API_Lumora_AbrirPainel",
+                        "APIdef_Lumora_AbrirPainel", "command_id", "APIvararg_Lumora_Teste",
+                        "APIvararg_Lumora_AutoSplit", "APIvararg_Lumora_AbrirPainel",
+                        "accelerator"}));
+  EXPECT_EQ(host_.ScriptFunctions().size(), 3u);
+
+  // Command 0 is nobody's: the host's hooks and toggles find no owner for it.
+  EXPECT_FALSE(host_.RunAction(0));
+  EXPECT_EQ(host_.ToggleActionState(0), -1);
+  EXPECT_FALSE(host_.Call("hook", [] { return HookCommand2Proc(nullptr, 0, 0, 0, 0, nullptr); }));
+  EXPECT_EQ(ToggleActionProc(0), -1);
+  EXPECT_TRUE(AberturasPainel.empty());
+
+  const auto linhas = LinhasLog();
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(Mensagem(linhas[0]),
+            "Extensao carregada. Teste(API=1,def=1) AutoSplit(API=1,def=1) "
+            "AbrirPainel(API=1,def=1) Action=0");
+  EXPECT_EQ(Mensagem(linhas[1]),
+            "Acao LUMORA_ABRIR_PAINEL nao registrada: o host nao deu numero de comando "
+            "(sem atalho, hook e toggle); o painel abre por Lumora_AbrirPainel");
+
+  // The function still opens the panel.
+  host_.Call("Lumora_AbrirPainel", [] { Lumora_AbrirPainel(); });
+  ASSERT_EQ(AberturasPainel.size(), 1u);
+  EXPECT_EQ(AberturasPainel[0].dono, reinterpret_cast<HWND>(0x77));
+  EXPECT_EQ(AberturasPainel[0].pasta, pasta_.string());
 }
 
 TEST_F(EntradaTest, ARefusedLoadHasNothingToWithdrawAtUnload) {

@@ -64,6 +64,17 @@ TEST_F(LoadTest, RegistrationsAreRecordedInOrderWithTheirResults) {
   EXPECT_EQ(host.Registered("gaccel"), nullptr);
 }
 
+TEST_F(LoadTest, AHostOutOfActionsNumbersNoNewNameButStillLooksUpTheOldOnes) {
+  plugin_info* record = host.Record();
+  const int id = record->Register("command_id", const_cast<char*>("FAKE_ACTION"));
+  ASSERT_NE(id, 0);
+  host.RunOutOfActions();
+  EXPECT_EQ(record->Register("command_id", const_cast<char*>("OTHER_ACTION")), 0);
+  EXPECT_EQ(host.CommandIdFor("OTHER_ACTION"), 0) << "a name answered 0 has no number";
+  EXPECT_EQ(record->Register("command_id", const_cast<char*>("FAKE_ACTION")), id);
+  EXPECT_TRUE(host.Held().empty());
+}
+
 TEST_F(LoadTest, CommandHookSeesActionsFirstAndToggleAnswersForTheModule) {
   plugin_info* record = host.Record();
   hookCommand = record->Register("command_id", const_cast<char*>("FAKE_ACTION"));

@@ -82,7 +82,9 @@
 //   "the "-" prefix is supported for most registration types"). Only what it
 //   holds is called: "hookcommand2" hooks, "toggleaction" callbacks,
 //   "accelerator" records, "atexit" callbacks, and the API functions scripts
-//   see. "command_id" is a lookup and holds nothing.
+//   see. "command_id" is a lookup and holds nothing; a host out of actions
+//   answers it 0 for a name it has not numbered ("returns 0 if
+//   unsupported/out of actions").
 // - Load and quit: an entry point that answers anything but 1 is unloaded at
 //   once ("return 1 if you are compatible (anything else will result in
 //   plugin being unloaded)"). Quitting runs the "atexit" callbacks ("prior to
@@ -334,6 +336,10 @@ class Host {
   void SetCallerVersion(int version);
   void Lack(const char* name);  // GetFunc answers null for it
   void SetRegisterResult(const std::string& key, int result);
+  // The host has no room for another action: "command_id" answers 0 for a
+  // name it has not numbered yet and numbers none ("returns 0 if
+  // unsupported/out of actions"); a name it numbered before keeps its number.
+  void RunOutOfActions();
   // Every call to Register in order, withdrawals ("-" prefix) too.
   const std::vector<Registration>& Registrations() const;
   const Registration* Registered(const std::string& key) const;  // the last one, or null
