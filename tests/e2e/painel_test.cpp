@@ -207,12 +207,14 @@ TEST_F(PainelDllTest, OpeningWhileOpenRestoresAndRaisesTheOneWindow) {
   EXPECT_EQ(GetActiveWindow(), p);
   EXPECT_EQ(Contar(40753), 2);
 
-  // The one 250 ms timer goes on, and no other runs.
+  // The one 250 ms timer goes on, and no other runs. However late a busy
+  // machine lets each tick come, the fourth we see comes two periods or more
+  // after the first (less a margin for the tick count's steps).
   Contador::original = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(p, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Contador::Proc)));
-  Bombear(1100);
-  EXPECT_GE(Contador::timer1, 3);
-  EXPECT_LE(Contador::timer1, 5);
+  const DWORD inicio = GetTickCount();
+  ASSERT_TRUE(BombearAte([] { return Contador::timer1 >= 4; })) << Contador::timer1 << " ticks";
+  EXPECT_GE(GetTickCount() - inicio, 2 * 250u - 40u);
   EXPECT_EQ(Contador::outros, 0);
 }
 

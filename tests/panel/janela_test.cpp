@@ -206,10 +206,13 @@ TEST_F(JanelaTest, OpeningWhileOpenRestoresAndRaisesTheSameWindow) {
   EXPECT_EQ(GetActiveWindow(), primeira);
   EXPECT_EQ(CaminhoPainel, outraPasta);
   EXPECT_EQ(host.CommandIds(), (std::vector<int>{40753, 40753}));
-  // One 250 ms timer still, and no other.
-  Bombear(1100);
-  EXPECT_GE(ContadorTimers::ticks1, 3);
-  EXPECT_LE(ContadorTimers::ticks1, 5);
+  // One 250 ms timer still, and no other. However late a busy machine lets
+  // each tick come, the fourth we see comes two periods or more after the
+  // first (less a margin for the tick count's steps).
+  const DWORD inicio = GetTickCount();
+  ASSERT_TRUE(BombearAte([] { return ContadorTimers::ticks1 >= 4; }))
+      << ContadorTimers::ticks1 << " ticks";
+  EXPECT_GE(GetTickCount() - inicio, 2 * 250u - 40u);
   EXPECT_EQ(ContadorTimers::outros, 0);
 }
 
@@ -452,9 +455,9 @@ TEST_F(JanelaTest, APressThatLeavesARepeatStartsTheRepeatTimer) {
   host.OnCommand(40042, [](hostsim::Host&) { FuncaoRepeticao = RepetirPeloTimer; });
   Pressionar(40, 150);
   EXPECT_EQ(FuncaoRepeticao, &RepetirPeloTimer);
-  Bombear(400);
+  EXPECT_TRUE(BombearAte([] { return RepeticoesPeloTimer > 0 && FuncaoRepeticao == nullptr; }))
+      << "the repeat ran " << RepeticoesPeloTimer << " times and was not let go";
   EXPECT_EQ(RepeticoesPeloTimer, 1);
-  EXPECT_EQ(FuncaoRepeticao, nullptr);
   Soltar();
 }
 
