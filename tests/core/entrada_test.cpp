@@ -26,9 +26,11 @@ namespace {
 class EntradaTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One folder, not a folder in a folder: a case of a table is named
+    // "Test/Case".
     pasta_ = fs::temp_directory_path() /
              ("lumora-entrada-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              "-" + NomeDeTeste(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(pasta_);
     fs::create_directories(pasta_);
     host_.SetResourcePath(pasta_.string());

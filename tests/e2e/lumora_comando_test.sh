@@ -32,6 +32,7 @@ sem_escrita() { # folder command...: runs command with folder unwritable
 # system's reason, status 1, before the command writes anything anywhere:
 # neither the folder, nor the working folder, nor / gain a file.
 caso_tmpdir() {
+  . "$(dirname "$0")/comum.sh"
   local antes_raiz
   antes_raiz=$(ls -A /)
   mkdir -p "$work/aqui" "$work/so-leitura"
@@ -46,6 +47,7 @@ caso_tmpdir() {
   local c comando tmp modo razao args saida erro status deixou
   for c in "${casos[@]}"; do
     IFS='|' read -r comando tmp modo razao <<<"$c"
+    passo "$comando, TMPDIR=$tmp ($modo)"
     case $comando in
       slice) args=(slice "$root/examples/fala.wav") ;;
       panel) args=(panel --png "$work/aqui/painel.png") ;;

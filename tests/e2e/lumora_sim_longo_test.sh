@@ -5,7 +5,9 @@
 # again past frame 2^31. The file is sparse: its silence takes no disk.
 set -u
 wine_run=$1 sim=$2 dll=$3 work=$4
+. "$(dirname "$0")/comum.sh"
 winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
+rm -rf "$work"
 mkdir -p "$work"
 wav=$work/longo.wav
 trap 'rm -f "$wav"' EXIT
@@ -22,6 +24,7 @@ loud() { # first frame, frames
   head -c $(($2 * 2)) /dev/zero | tr '\0' '@' |
     dd of="$wav" bs=65536 seek=$((header + $1 * 2)) oflag=seek_bytes conv=notrunc status=none
 }
+passo "a sparse file of 13.5 hours"
 {
   printf 'RF64'; le 4294967295 4; printf 'WAVE'
   printf 'ds64'; le 28 4; le $((header - 8 + frames * 2)) 8; le $((frames * 2)) 8; le $frames 8; le 0 4
@@ -34,6 +37,7 @@ loud $((2147483648 + 220500)) 44100
 truncate -s $((header + frames * 2)) "$wav"
 
 # The gaps stay, so each piece keeps its place in the recording.
+passo "slicing it"
 out=$("$wine_run" "$sim" slice --dll "$(winpath "$dll")" --sem-fechar-lacunas "$(winpath "$wav")" \
   2>"$work/err.txt")
 status=$?
@@ -53,5 +57,7 @@ fi
 if [ $fail -ne 0 ]; then
   printf '%s\n' "$pieces" | head -5
   cat "$work/err.txt"
+  exit 1
 fi
-exit $fail
+rm -rf "$work"
+echo "a recording past frame 2^31 is sliced whole"

@@ -3,11 +3,14 @@
 # host, clicked, and saved as a PNG of the client area; bad options give 2.
 set -u
 wine_run=$1 sim=$2 dll=$3 work=$4
+. "$(dirname "$0")/comum.sh"
 winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
 fail=0
+rm -rf "$work"
 mkdir -p "$work"
-rm -f "$work/painel.png"
+manter_wine "$wine_run" "$work"
 
+passo "a click and a hover"
 "$wine_run" "$sim" panel --dll "$(winpath "$dll")" --png "$(winpath "$work/painel.png")" \
   --click 160,112 --hover 84,150 2>"$work/err.txt"
 status=$?
@@ -21,7 +24,8 @@ grep -q 'host actions run: 40297 40020 1016' "$work/err.txt" ||
   { echo "the click on PARAR did not stop everything:"; cat "$work/err.txt"; fail=1; }
 
 # FECHAR LACUNAS opens its popup menu; the tool must close it and go on.
-LUMORA_WINE_TIMEOUT=60 "$wine_run" "$sim" panel --dll "$(winpath "$dll")" \
+passo "a click that opens a menu"
+"$wine_run" "$sim" panel --dll "$(winpath "$dll")" \
   --png "$(winpath "$work/menu.png")" --click 240,287 2>"$work/err-menu.txt"
 status=$?
 [ $status -eq 0 ] || { echo "a click that opens a menu gave status $status"; cat "$work/err-menu.txt"; fail=1; }
@@ -31,6 +35,7 @@ m=$(winpath "$dll") x=$(winpath "$work/x.png")
 while IFS='|' read -r caso trecho args; do
   [ -n "$caso" ] || continue
   eval "set -- $args"
+  passo "$caso"
   rm -f "$work/x.png"
   "$wine_run" "$sim" panel "$@" >/dev/null 2>"$work/err-opcao.txt"
   status=$?
@@ -47,5 +52,6 @@ click above the client area|--click 10,-1: outside the panel's 320x659 client ar
 png in a folder that does not exist|$work/nao-existe/p.png: the folder $work/nao-existe does not exist|--dll "$m" --png "$(winpath "$work/nao-existe/p.png")"
 EOF_CASES
 
-[ $fail -eq 0 ] && echo "lumora-sim saves the panel"
-exit $fail
+[ $fail -eq 0 ] || exit 1
+rm -rf "$work"
+echo "lumora-sim saves the panel"

@@ -1,12 +1,26 @@
-// The message loop, run by a test for a while so that timers fire and
-// repaints happen as they would in the host.
+// The message loop, run by a test so that timers fire and repaints happen as
+// they would in the host.
 #pragma once
 
 #include <windows.h>
 
 #include "hostsim/hostsim.h"
 
+// For a while: what the loop must not do meanwhile.
 inline void BombearMensagens(int ms) { hostsim::PumpMessages(ms); }
+
+// Until `feito` holds, however long a busy machine takes to get there: a
+// test waits for what it expects, never for a time that it guesses. The
+// minute only ends a wait for what never comes. Answers whether it came.
+template <class Condicao>
+bool BombearAte(Condicao feito) {
+  const DWORD inicio = GetTickCount();
+  while (!feito()) {
+    if (GetTickCount() - inicio > 60000) return false;
+    hostsim::PumpMessages(10);
+  }
+  return true;
+}
 
 // Counts one window's timer ticks by the timer's id, from the moment it is
 // installed. A timer's period is checked from both sides without trusting the
@@ -29,11 +43,10 @@ struct ContadorTimers {
     original = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(j, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
   }
-  // Pumps until `n` ticks arrived (or half a minute passed); the most ticks
+  // Pumps until `n` ticks arrived (or the minute passed); the most ticks
   // a timer of `periodoMs` could give in the time since it was installed.
   static int EsperarTicks(int n, int periodoMs) {
-    for (const DWORD inicio = GetTickCount(); ticks < n && GetTickCount() - inicio < 30000;)
-      BombearMensagens(50);
+    BombearAte([n] { return ticks >= n; });
     return static_cast<int>((GetTickCount() - desde) / (periodoMs - periodoMs / 25)) + 1;
   }
 };

@@ -480,9 +480,9 @@ TEST_F(JanelaTest, APressThatLeavesARepeatStartsTheRepeatTimer) {
   host.OnCommand(40042, [](hostsim::Host&) { FuncaoRepeticao = RepetirPeloTimer; });
   Pressionar(40, 150);
   EXPECT_EQ(FuncaoRepeticao, &RepetirPeloTimer);
-  Bombear(400);
+  EXPECT_TRUE(BombearAte([] { return RepeticoesPeloTimer > 0 && FuncaoRepeticao == nullptr; }))
+      << "the repeat ran " << RepeticoesPeloTimer << " times and was not let go";
   EXPECT_EQ(RepeticoesPeloTimer, 1);
-  EXPECT_EQ(FuncaoRepeticao, nullptr);
   Soltar();
 }
 

@@ -391,7 +391,7 @@ TEST_F(PaginaTest, PassesNestedInACommandsModalLoopDrawWholePagesAndClickNothing
   // timer keeps repainting it.
   host.OnCommand(40042, [&](hostsim::Host& h) {
     const int antes = h.CountCalls("GetPlayState");
-    Bombear(700);
+    BombearAte([&] { return h.CountCalls("GetPlayState") - antes >= 2; });
     passesAninhados = h.CountCalls("GetPlayState") - antes;
     // The interrupted pass had drawn neither the status line nor the
     // buttons after this one; the nested passes drew both.
