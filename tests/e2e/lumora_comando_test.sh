@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# ./lumora as users run it: with a temporary folder it cannot use, several at
-# once on a tree whose sources just changed, and through a link from another
-# folder.
+# ./lumora as users run it: with a temporary folder it cannot use or one given
+# relative, several at once on a tree whose sources just changed, through a
+# link from another folder, and with what its program left behind.
 #   lumora_comando_test.sh tmpdir   ROOT WORK
 #   lumora_comando_test.sh paralelo ROOT WORK
 set -u
 caso=$1 root=$2 work=$3
 fail=0
 falha() { echo "FAIL: $*"; fail=1; }
+. "$(dirname "$0")/comum.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -30,34 +31,50 @@ sem_escrita() { # folder command...: runs command with folder unwritable
 
 # Every way a TMPDIR can be unusable stops the command with its name and the
 # system's reason, status 1, before the command writes anything anywhere:
-# neither the folder, nor the working folder, nor / gain a file.
+# neither the folder, nor the working folder, nor / gain a file. A usable
+# one, even given relative, holds the command's files only while it runs, and
+# Wine's own (its server's socket) never: Wine keeps to /tmp, where the
+# running server is found.
 caso_tmpdir() {
-  . "$(dirname "$0")/comum.sh"
   local antes_raiz
   antes_raiz=$(ls -A /)
   mkdir -p "$work/aqui" "$work/so-leitura"
   local casos=(
-    # command|TMPDIR|how it is run|the reason
-    "slice|$work/nao-existe|direto|No such file or directory"
-    "slice|$work/so-leitura|sem_escrita|"
-    "slice|$root/README.md|direto|Not a directory"
-    "panel|$work/nao-existe|direto|No such file or directory"
-    "panel|$work/so-leitura|sem_escrita|"
+    # command|TMPDIR|how it is run|status|the reason
+    "slice|$work/nao-existe|direto|1|No such file or directory"
+    "slice|$work/so-leitura|sem_escrita|1|"
+    "slice|$root/README.md|direto|1|Not a directory"
+    "panel|$work/nao-existe|direto|1|No such file or directory"
+    "panel|$work/so-leitura|sem_escrita|1|"
+    "slice|tmp-relativo|direto|0|"
+    "panel|tmp-relativo|direto|0|"
   )
-  local c comando tmp modo razao args saida erro status deixou
+  local c comando tmp modo esperado razao args saida erro status deixou
   for c in "${casos[@]}"; do
-    IFS='|' read -r comando tmp modo razao <<<"$c"
+    IFS='|' read -r comando tmp modo esperado razao <<<"$c"
     passo "$comando, TMPDIR=$tmp ($modo)"
     case $comando in
       slice) args=(slice "$root/examples/fala.wav") ;;
       panel) args=(panel --png "$work/aqui/painel.png") ;;
     esac
+    [ "$esperado" -ne 0 ] || mkdir -p "$work/aqui/$tmp"
     local correr=(env TMPDIR="$tmp" "$root/lumora" "${args[@]}")
     [ "$modo" = direto ] || correr=(sem_escrita "$tmp" "${correr[@]}")
     saida=$(cd "$work/aqui" && "${correr[@]}" 2>"$work/erro")
     status=$?
     erro=$(cat "$work/erro")
-    [ $status -eq 1 ] || falha "$comando, TMPDIR=$tmp: status $status (wanted 1)"
+    [ $status -eq "$esperado" ] || falha "$comando, TMPDIR=$tmp: status $status (wanted $esperado): $erro"
+    if [ "$esperado" -eq 0 ]; then
+      case $comando in
+        slice) [[ $saida == track$'\t'*$'\n'1$'\t'* ]] || falha "$comando, TMPDIR=$tmp: no table: $saida" ;;
+        panel) [ -s "$work/aqui/painel.png" ] || falha "$comando, TMPDIR=$tmp: no picture"
+               rm -f "$work/aqui/painel.png" ;;
+      esac
+      deixou=$(find "$work/aqui/$tmp" -mindepth 1)
+      [ -z "$deixou" ] || falha "$comando, TMPDIR=$tmp: left $deixou"
+      rmdir "$work/aqui/$tmp"
+      continue
+    fi
     [ -z "$saida" ] || falha "$comando, TMPDIR=$tmp: wrote to standard output: $saida"
     if [ -n "$razao" ]; then
       [ "$erro" = "lumora: TMPDIR $tmp: $razao" ] || falha "$comando, TMPDIR=$tmp: said '$erro'"
@@ -72,24 +89,30 @@ caso_tmpdir() {
     [ ! -e "$work/nao-existe" ] || falha "$comando, TMPDIR=$tmp: made $work/nao-existe"
   done
   [ "$(ls -A /)" = "$antes_raiz" ] || falha "/ changed: $(diff <(echo "$antes_raiz") <(ls -A /) | sed -n 's/^> //p')"
-  [ $fail -eq 0 ] && echo "an unusable TMPDIR is named and nothing is written"
+  [ $fail -eq 0 ] && echo "an unusable TMPDIR is named and nothing is written; a usable one is left as found"
 }
 
-# In a copy of the tree, so its builds never touch the suite's own: three
-# first calls at once (configure, build, Wine prefix), then three at once
-# after headers of the module and of the simulated host changed. Each waits
-# for the one that builds, and every call gives the whole table.
+# In a tree of its own, of a few files (tests/e2e/arvore_minima: a module
+# and a stand-in for lumora-sim) with a copy of ./lumora, so that its builds
+# are seconds and never touch the suite's tree: three first calls at once
+# (configure, build, Wine prefix), three at once after the module changed,
+# a build that waits for a running slice while a call waits behind it, links
+# from another folder, then the command's checks of what its program left.
 caso_paralelo() {
-  local copia=$work/lumora
-  mkdir -p "$copia"
-  tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$copia" -xf - || { falha "cannot copy the tree"; return; }
+  local arvore=$work/arvore
+  passo "a tree of a few files beside a copy of ./lumora"
+  mkdir -p "$arvore/cmake"
+  cp -R "$root/tests/e2e/arvore_minima/." "$arvore/" && cp "$root/lumora" "$arvore/" &&
+    cp "$root/cmake/mingw-w64-x86_64.cmake" "$arvore/cmake/" || { falha "cannot make the tree"; return; }
+  : >"$arvore/fala.wav"
   export LUMORA_JOBS=${LUMORA_JOBS:-2}
-  local fala=$copia/examples/fala.wav
+  local lumora=$arvore/lumora fala=$arvore/fala.wav
+  local lock=$arvore/build/win64.lock gate=$arvore/build/win64.gate
 
   tres_de_uma_vez() { # what
     local i pids=() status
     for i in 1 2 3; do
-      "$copia/lumora" slice "$fala" >"$work/saida.$i" 2>"$work/erro.$i" &
+      "$lumora" slice "$fala" >"$work/saida.$i" 2>"$work/erro.$i" &
       pids+=($!)
     done
     for i in 1 2 3; do
@@ -104,45 +127,157 @@ caso_paralelo() {
     n=$(grep -cxF "$2" "$work/erros")
     [ "$n" -eq 1 ] || falha "$1: '$2' said $n times: $(cat "$work/erros")"
   }
-  mesma_tabela() { # what
+  mesma_tabela() { # what rows: every call's table is the one a call alone gives, of so many rows
     local i
+    "$lumora" slice "$fala" >"$work/tabela" 2>"$work/erro" || falha "$1, a call alone: $(cat "$work/erro")"
+    [ "$(grep -c $'^1\t' "$work/tabela")" -eq "$2" ] || falha "$1: not a table of $2 rows: $(cat "$work/tabela")"
     for i in 1 2 3; do
       cmp -s "$work/saida.$i" "$work/tabela" || falha "$1, call $i: another table: $(head -3 "$work/saida.$i")"
     done
     ! grep -v '^lumora: \|item(s) kept' "$work/erros" | grep . || falha "$1: other messages (above)"
   }
+  # Wine's server and services, started by these calls, linger after them:
+  # none may hold the tree's lock, or the next build would wait for them.
+  ninguem_segura() { # what
+    local quem
+    quem=$(find /proc/[0-9]*/fd -maxdepth 1 \( -lname "$lock" -o -lname "$gate" \) 2>/dev/null |
+      cut -d/ -f3 | sort -u | while read -r p; do cat "/proc/$p/comm" 2>/dev/null; done)
+    [ -z "$quem" ] || falha "$1: the tree's lock is held by $(echo $quem)"
+  }
 
+  passo "three first calls at once: one configure, one build, one Wine prefix"
   tres_de_uma_vez "first calls"
   uma_vez "first calls" "lumora: win64: configuring"
   uma_vez "first calls" "lumora: win64 build"
   uma_vez "first calls" "lumora: preparing the Wine prefix build/wineprefix"
-  "$copia/lumora" slice "$fala" >"$work/tabela" 2>"$work/erro" || falha "a call alone: $(cat "$work/erro")"
-  grep -q $'^1\t' "$work/tabela" || falha "a call alone gave no table: $(cat "$work/tabela" "$work/erro")"
-  mesma_tabela "first calls"
+  mesma_tabela "first calls" 3
+  ninguem_segura "after the first calls"
 
-  touch "$copia/src/core/log.h" "$copia/hostsim/src/vararg.h"
+  passo "three calls at once after the module changed: one build, each gives the new table"
+  printf '#define LUMORA_LINHAS 4\n' >"$arvore/src/linhas.h"
   tres_de_uma_vez "after a change"
   uma_vez "after a change" "lumora: win64 build"
-  mesma_tabela "after a change"
+  mesma_tabela "after a change" 4
+
+  # A slice held running; a change to the program; a call that must build,
+  # and so waits for the running slice; a build of the module alone, which
+  # needs no work but must queue behind the waiting build instead of going
+  # ahead of it. Each wait is seen in the kernel's table of locks, so that a
+  # call that does not wait is seen ending instead.
+  passo "a build waits for a running slice, and a call arriving meanwhile waits behind the build"
+  printf 'ordens: segura\n' >"$arvore/segura.wav"
+  : >"$arvore/segura.wav.segura"
+  "$lumora" slice "$arvore/segura.wav" >"$work/saida.segura" 2>"$work/erro.segura" &
+  local segura=$!
+  espera() { # what pid test...: until test holds, while pid runs
+    local what=$1 pid=$2
+    shift 2
+    until "$@"; do
+      kill -0 "$pid" 2>/dev/null || { falha "$what"; return 1; }
+      sleep 0.1
+    done
+  }
+  bloqueado() { # file READ|WRITE: someone waits for a lock on file
+    grep -qE -- "-> FLOCK +ADVISORY +$2 +[0-9]+ +[0-9a-f]+:[0-9a-f]+:$(stat -c %i "$1") " /proc/locks
+  }
+  if espera "the held slice ended before its program ran: $(cat "$work/erro.segura")" $segura test -e "$arvore/segura.wav.rodando"; then
+    # Every Windows program starts without address randomisation.
+    local filho tempo= programa=
+    for filho in $(pgrep -P $segura); do
+      [ "$(cat "/proc/$filho/comm" 2>/dev/null)" != timeout ] || tempo=$filho
+    done
+    [ -z "$tempo" ] || programa=$(pgrep -P "$tempo" | head -1)
+    [ -n "$programa" ] && (( 0x$(cat "/proc/$programa/personality") & 0x0040000 )) ||
+      falha "the program runs with its addresses randomised (personality $(cat "/proc/$programa/personality" 2>/dev/null))"
+    touch "$arvore/tools/programa.cpp"
+    "$lumora" slice "$fala" >"$work/saida.1" 2>"$work/erro.1" &
+    local constroi=$!
+    espera "a build went ahead under a running slice: $(cat "$work/erro.1")" $constroi bloqueado "$lock" WRITE
+    "$lumora" build >/dev/null 2>"$work/erro.2" &
+    local fila=$!
+    espera "a call went ahead of a build waiting for the tree: $(cat "$work/erro.2")" $fila bloqueado "$gate" READ
+    rm -f "$arvore/segura.wav.segura"
+    wait $fila || falha "the call behind the build: $(cat "$work/erro.2")"
+    wait $constroi || falha "the call that builds: $(cat "$work/erro.1")"
+    [ "$(grep -cx 'lumora: win64 build' "$work/erro.1")" -eq 1 ] || falha "the call did not build: $(cat "$work/erro.1")"
+  fi
+  rm -f "$arvore/segura.wav.segura"
+  wait $segura || falha "the running slice: $(cat "$work/erro.segura")"
+  [ "$(grep -c $'^1\t' "$work/saida.segura")" -eq 4 ] || falha "the running slice's table: $(cat "$work/saida.segura")"
 
   # Through a link, from a folder where the command has never been: the
   # repository is the one the link leads to, and nothing lands beside the
   # link or in the working folder.
+  passo "through a link and a link to a link, from another folder"
   mkdir -p "$work/bin" "$work/noutro" "$work/elos"
-  ln -s "$copia/lumora" "$work/bin/lumora"
+  ln -s "$lumora" "$work/bin/lumora"
   ln -s ../bin/lumora "$work/elos/lumora"
   local elo deixou
   for elo in "$work/bin/lumora" "$work/elos/lumora"; do
-    (cd "$work/noutro" && "$elo" slice ../lumora/examples/fala.wav) >"$work/saida.1" 2>"$work/erro" ||
+    (cd "$work/noutro" && "$elo" slice ../arvore/fala.wav) >"$work/saida.1" 2>"$work/erro" ||
       falha "through $elo: $(cat "$work/erro")"
     cmp -s "$work/saida.1" "$work/tabela" || falha "through $elo: another table: $(head -3 "$work/saida.1")"
     deixou=$(find "$work/bin" "$work/noutro" "$work/elos" -mindepth 1 ! -name lumora)
     [ -z "$deixou" ] || falha "through $elo: left $deixou"
   done
 
-  # The copy's Wine server is ours: it goes with the copy.
-  WINEPREFIX=$copia/build/wineprefix timeout 30 wineserver -k 2>/dev/null
-  [ $fail -eq 0 ] && echo "three calls at once build and set up once; a link finds its tree"
+  passo "a module gone from the build is built again"
+  rm -f "$arvore/build/win64/src/reaper_lumora.dll"
+  "$lumora" slice "$fala" >"$work/saida.1" 2>"$work/erro" || falha "after the module was removed: $(cat "$work/erro")"
+  grep -qx 'lumora: win64 build' "$work/erro" || falha "the removed module was not built: $(cat "$work/erro")"
+  cmp -s "$work/saida.1" "$work/tabela" || falha "after the module was removed: another table"
+
+  # What the program left, and what the command makes of it: the table goes
+  # out whole or not at all, the status is 0 only with it, and a failed write
+  # is named once, and only then. Columns: case | orders to the stand-in |
+  # status | a line of standard error | the table out (0 or 1)
+  passo "the command's checks of what its program left"
+  local ordens esperado linha saiu status vezes
+  while IFS='|' read -r caso ordens esperado linha saiu; do
+    [ -n "$caso" ] || continue
+    printf 'ordens: %s\n' "$ordens" >"$arvore/ordens.wav"
+    (cd "$arvore" && ./lumora slice ordens.wav) >"$work/saida.1" 2>"$work/erro"
+    status=$?
+    vezes=0
+    [[ $linha != *"could not write the table"* ]] || vezes=1
+    if [ $status -ne "$esperado" ] || { [ -n "$linha" ] && ! grep -qxF -- "$linha" "$work/erro"; } ||
+      [ "$(grep -c 'could not write the table' "$work/erro")" -ne $vezes ] ||
+      { [ "$saiu" -eq 1 ] && ! grep -q $'^1\t' "$work/saida.1"; } || { [ "$saiu" -eq 0 ] && [ -s "$work/saida.1" ]; }; then
+      falha "$caso: status $status (wanted $esperado), stderr without '$linha' or a failed write named $vezes times, or the table $( [ "$saiu" -eq 1 ] && echo missing || echo written): $(cat "$work/erro" "$work/saida.1")"
+    fi
+  done <<EOF_CASES
+a whole table|linhas=2|0||1
+a row fewer than the summary counts|linhas=2 resumo=3|1|lumora: could not write the table: 2 of its 3 rows arrived|0
+the last row cut short|linhas=3 corte|1|lumora: could not write the table: 2 of its 3 rows arrived|0
+rows under another header|cabecalho=antigo|1|lumora: could not write the table: 0 of its 4 rows arrived|0
+no summary, status 0|resumo=nao aviso|1|lumora: ordens.wav: did not finish (no table or no summary)|0
+the program names its failed write|linhas=1 resumo=2 falha status=1|1|lumora: could not write the table: Input/output error|0
+a status of its own, the table whole|status=3|3||1
+EOF_CASES
+
+  # The picture is put in place before the program's line naming it is
+  # shown; a name the folder cannot take is a failed write, status 1, with
+  # nothing left.
+  passo "the panel's picture: put in place, or a failed write with no line saying it is made"
+  local longo
+  longo=$(printf 'p%.0s' {1..300}).png
+  mkdir -p "$work/fotos"
+  (cd "$work/fotos" && "$lumora" panel --png p.png) >/dev/null 2>"$work/erro"
+  status=$?
+  [ $status -eq 0 ] && [ "$(cat "$work/erro")" = "p.png: 320x659" ] && [ -s "$work/fotos/p.png" ] ||
+    falha "a picture: status $status, no picture or not just its line: $(cat "$work/erro")"
+  (cd "$work/fotos" && "$lumora" panel --png "$longo") >/dev/null 2>"$work/erro"
+  status=$?
+  [ $status -eq 1 ] && [ "$(cat "$work/erro")" = "lumora: $longo: cannot be written: File name too long" ] ||
+    falha "a picture that cannot be written: status $status: $(cat "$work/erro")"
+  deixou=$(find "$work/fotos" -mindepth 1 ! -name p.png)
+  [ -z "$deixou" ] || falha "a picture that cannot be written: left $deixou"
+
+  ninguem_segura "at the end"
+  # The tree's Wine server is ours: it goes with the tree.
+  WINEPREFIX=$arvore/build/wineprefix timeout 30 wineserver -k 2>/dev/null
+  passo "done"
+  [ $fail -eq 0 ] && echo "three calls at once build and set up once; a build waits for running slices and calls for it; a link finds its tree; the table and the picture arrive whole or not at all"
 }
 
 case $caso in
