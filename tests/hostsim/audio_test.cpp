@@ -1,6 +1,7 @@
 // Take audio accessors: item-relative time through the take's start offset and
 // rate, silence outside the item and the source, channels, failing reads and
 // the accessors' lifetime.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct MappingCase {
   double playrate;
   double readAt;
   std::vector<double> expected;  // 4 frames at 100 Hz
+  double itemLength = 0.5;
 };
 void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
 
@@ -40,7 +42,7 @@ class AccessorMapping : public FaultTest, public ::testing::WithParamInterface<M
 TEST_P(AccessorMapping, ReadsTheSourceFramesTheTakePlays) {
   const MappingCase& c = GetParam();
   auto item = host.AddTrack()
-                  .Item(10.0, 0.5)
+                  .Item(10.0, c.itemLength)
                   .Take(Ramp(host, 100))
                   .StartOffset(c.startOffset)
                   .Playrate(c.playrate);
@@ -61,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // Nothing is written from the item's end on (-99: the caller's).
                       MappingCase{"past the item's end", 0.0, 1.0, 0.48, {48, 49, -99, -99}},
                       MappingCase{"before the item", 0.0, 1.0, -0.02, {0, 0, 0, 1}},
+                      // -0.02 s is a hair more than 2 frames before the item,
+                      // within the slack: frame 2 is the item's first.
+                      MappingCase{"before the item, into the source", 0.1, 1.0, -0.02,
+                                  {0, 0, 10, 11}},
+                      // Item and read 2^34 frames from the start, where doubles
+                      // are 3.8e-6 frames apart: the length 171798692.02 s is
+                      // 17179869202.00000107 frames, which a rounded product
+                      // makes a whole number. Frame 2 starts more than the
+                      // slack before the item's end and is read, as near time 0.
+                      MappingCase{"far into a long item", -171798692.0, 1.0, 171798692.0,
+                                  {0, 1, 2, -99}, 171798692.02},
                       MappingCase{"past the source's end", 0.98, 1.0, 0.0, {98, 99, 0, 0}}),
     PeloNome());
 
@@ -73,6 +86,9 @@ TEST_F(AccessorTest, AnswersOneWhenTheSpanTouchesTheItemAndZeroOutsideIt) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Read(accessor, 100, 1, 0.6, 2, &result), (std::vector<double>{-99, -99}))
       << "past the item's end nothing is written";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Read(accessor, 100, 1, std::nan(""), 2, &result), (std::vector<double>{0, 0}))
+      << "a time that is no number: silence";
   EXPECT_EQ(result, 0);
   DestroyAudioAccessor(accessor);
 }

@@ -540,24 +540,37 @@ TEST_F(FileSourceTest, ContiguousReadsGiveTheFrameByFrameBytes) {
 }
 
 // "Returns 0 if no audio, 1 if audio, -1 on error": a file that can no longer
-// be read is an error, not silence.
+// be read is an error, not silence. Frames are 4 bytes from byte 44 on; a cut
+// inside one leaves a part that is no frame either.
 TEST_F(FileSourceTest, FileCutShortAfterOpeningIsAReadError) {
-  const fs::path path = folder_.Escrever("cut.wav", Ramp());
-  std::string error;
-  std::unique_ptr<hostsim::WavFile> file = hostsim::WavFile::Open(Utf8(path), error);
-  ASSERT_NE(file, nullptr) << error;
-  const hostsim::WavFile& opened = *file;
-  auto item = host.AddTrack().Item(0.0, 150.0).Take(host.MakeSource(std::move(file)));
-  std::error_code cut;
-  fs::resize_file(path, 1000, cut);
-  if (cut) GTEST_SKIP() << "this system does not cut a file held open: " << cut.message();
-  int result = 0;
-  Read(item.ActiveTake(), 100.0, 100, &result);
-  EXPECT_EQ(result, -1);
-  EXPECT_TRUE(opened.ReadFailed()) << "the source remembers it for whoever reports the result";
-  host.ReadFrameByFrame(true);
-  Read(item.ActiveTake(), 110.0, 100, &result);
-  EXPECT_EQ(result, -1) << "frame by frame too";
+  struct Case {
+    const char* name;
+    std::uintmax_t bytes;
+    double readAt;  // a read of 100 frames that reaches past the cut
+  };
+  const Case cases[] = {{"after frame 238, read far past it", 1000, 100.0},
+                       {"inside frame 239, read up to it", 1002, 0.2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = folder_.Escrever(std::string("cut") + std::to_string(c.bytes) + ".wav",
+                                           Ramp());
+    std::string error;
+    std::unique_ptr<hostsim::WavFile> file = hostsim::WavFile::Open(Utf8(path), error);
+    ASSERT_NE(file, nullptr) << error;
+    const hostsim::WavFile& opened = *file;
+    auto item = host.AddTrack().Item(0.0, 150.0).Take(host.MakeSource(std::move(file)));
+    std::error_code cut;
+    fs::resize_file(path, c.bytes, cut);
+    if (cut) GTEST_SKIP() << "this system does not cut a file held open: " << cut.message();
+    int result = 0;
+    host.ReadFrameByFrame(false);
+    Read(item.ActiveTake(), c.readAt, 100, &result);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(opened.ReadFailed()) << "the source remembers it for whoever reports the result";
+    host.ReadFrameByFrame(true);
+    Read(item.ActiveTake(), c.readAt + 0.01, 100, &result);
+    EXPECT_EQ(result, -1) << "frame by frame too";
+  }
 }
 
 }  // namespace

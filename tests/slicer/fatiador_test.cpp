@@ -169,6 +169,16 @@ INSTANTIATE_TEST_SUITE_P(Casos, CorteTest, ::testing::Values(
     // 22,050 Hz: windows of 220 frames, 55 ms = 1213 frames.
     CasoCorte{"At22kSixWindowsAreCut", {{2200, kAlto}, {1320, kQuieto}, {2200, kAlto}},
               {{0, 2200}, {3520, 5720}}, 55, -37.0, 22050},
+    // 50 Hz: a hundredth of a second is half a frame, so a window is one
+    // frame; 55 ms = 3 frames.
+    CasoCorte{"At50HzAWindowIsOneFrame", {{5, kAlto}, {3, kQuieto}, {5, kAlto}},
+              {{0, 5}, {8, 13}}, 55, -37.0, 50},
+    // 500 Hz: windows of 5 frames, and a frame (2 ms) is more than the 1 ms
+    // below which nothing is cut. The last window is cut short by the item's
+    // end; it still ends where the item does.
+    CasoCorte{"At500HzATrailingQuietFrameIsCut", {{25, kAlto}, {1, kQuieto}}, {{0, 25}}, 55, -37.0,
+              500},
+    CasoCorte{"At500HzALoudShortLastWindowKeepsItsLastFrame", {{27, kAlto}}, {}, 55, -37.0, 500},
     CasoCorte{"StereoLoudOnOneChannelIsSound",
               {{882, kQuieto}, {4410, kAlto, 1}, {2646, kQuieto}, {4410, kAlto, 0}},
               {{882, 5292}, {7938, 12348}}, 55, -37.0, 44100, 2},
@@ -395,16 +405,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // More frames than a block's start can be asked for exactly in seconds (2^53),
 // or a length that is no number: left untouched, not read at the wrong times.
+// 2^53 frames are still read; here the host fails every read ("-1 on
+// error"), so such an item stops at its first block and stays whole too.
 // Counts past 32 bits are read: the sparse recording of 13.5 hours in
 // tests/e2e slices past frame 2^31.
 struct CasoComprimento {
   const char* nome;
   double comprimento;
+  bool lido = false;
 };
 void PrintTo(const CasoComprimento& c, std::ostream* os) { *os << c.nome; }
 
 class ComprimentoForaTest : public FatiadorTest,
                             public ::testing::WithParamInterface<CasoComprimento> {};
+
+int LeituraSempreComErro(AudioAccessor* acessor, int taxa, int canais, double inicio, int frames,
+                         double* buffer) {
+  LeituraOriginal(acessor, taxa, canais, inicio, frames, buffer);
+  return -1;
+}
 
 TEST_P(ComprimentoForaTest, ItemIsLeftUntouched) {
   const double comprimento = GetParam().comprimento;
@@ -414,16 +433,21 @@ TEST_P(ComprimentoForaTest, ItemIsLeftUntouched) {
                         .Set("D_LENGTH", comprimento)
                         .Selected()
                         .handle();
+  LeituraOriginal = GetAudioAccessorSamples;
+  GetAudioAccessorSamples = &LeituraSempreComErro;
   EXPECT_TRUE(Fatiar());
+  GetAudioAccessorSamples = LeituraOriginal;
   ASSERT_EQ(host.Items(0).size(), 1u);
   EXPECT_EQ(host.Items(0)[0].handle, item);
   EXPECT_EQ(host.Items(0)[0].position, 0.0);
-  EXPECT_EQ(host.CountCalls("GetAudioAccessorSamples"), 0);
+  EXPECT_EQ(host.CountCalls("GetAudioAccessorSamples"), GetParam().lido ? 1 : 0);
   EXPECT_EQ(host.CountCalls("SplitMediaItem"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ComprimentoForaTest,
                          ::testing::Values(
+                             CasoComprimento{"lastExactFrameCount", 9007199254740992.0 / 44100.0,
+                                             true},
                              CasoComprimento{"pastExactFrameCounts", 18014398509481984.0 / 44100.0},
                              CasoComprimento{"wrapsPast64Bits",
                                              (18446744073709551616.0 + 1e6) / 44100.0},
