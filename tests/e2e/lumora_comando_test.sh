@@ -256,16 +256,19 @@ a status of its own, the table whole|status=3|3||1
 EOF_CASES
 
   # The picture is put in place before the program's line naming it is
-  # shown; a name the folder cannot take is a failed write, status 1, with
+  # shown, made under the caller's umask (the command's own files are
+  # private); a name the folder cannot take is a failed write, status 1, with
   # nothing left.
   passo "the panel's picture: put in place, or a failed write with no line saying it is made"
   local longo
   longo=$(printf 'p%.0s' {1..300}).png
   mkdir -p "$work/fotos"
-  (cd "$work/fotos" && "$lumora" panel --png p.png) >/dev/null 2>"$work/erro"
+  (cd "$work/fotos" && umask 022 && "$lumora" panel --png p.png) >/dev/null 2>"$work/erro"
   status=$?
   [ $status -eq 0 ] && [ "$(cat "$work/erro")" = "p.png: 320x659" ] && [ -s "$work/fotos/p.png" ] ||
     falha "a picture: status $status, no picture or not just its line: $(cat "$work/erro")"
+  [ "$(stat -c %a "$work/fotos/p.png" 2>/dev/null)" = 644 ] ||
+    falha "a picture made under umask 022: mode $(stat -c %a "$work/fotos/p.png" 2>/dev/null)"
   (cd "$work/fotos" && "$lumora" panel --png "$longo") >/dev/null 2>"$work/erro"
   status=$?
   [ $status -eq 1 ] && [ "$(cat "$work/erro")" = "lumora: $longo: cannot be written: File name too long" ] ||
