@@ -8,6 +8,12 @@ root=$1 runs=${2:-7}
 sim=$root/build/win64/tools/lumora-sim.exe
 dll="Z:$(printf '%s' "$root/build/win64/src/reaper_lumora.dll" | tr '/' '\\')"
 cd "$root"
+# The program alone runs exactly as ./lumora starts it: in the prefix of
+# `slice`, under the environment of its wine_env, from the build folder, with
+# a fixed address layout and the same time limit. Run outside ./lumora, Wine
+# would otherwise use ~/.wine and Debian's wrapper would query dpkg first.
+export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 TMPDIR=/tmp
+unset DISPLAY
 
 segundos() { # command...: wall seconds of one run, its output dropped
   local t0 t1
@@ -22,8 +28,7 @@ comando=() programa=() razoes=()
 segundos ./lumora slice examples/fala.wav >/dev/null  # the first call may start the server
 for ((i = 0; i < runs; i++)); do
   c=$(segundos ./lumora slice examples/fala.wav)
-  # The program as ./lumora starts it: with a fixed address layout.
-  p=$(segundos timeout 60 setarch -R wine "$sim" slice --dll "$dll" examples/fala.wav)
+  p=$(cd build && segundos timeout 600 setarch -R wine "$sim" slice --dll "$dll" ../examples/fala.wav)
   comando+=("$c") programa+=("$p") razoes+=("$(awk -v c="$c" -v p="$p" 'BEGIN {printf "%.3f", c / p}')")
 done
 mc=$(mediana "${comando[@]}") mp=$(mediana "${programa[@]}") mr=$(mediana "${razoes[@]}")
