@@ -203,8 +203,8 @@ TEST_F(PainelDllTest, OpeningWhileOpenRestoresAndRaisesTheOneWindow) {
 
   // The one 250 ms timer goes on, and no other runs.
   ContadorTimers::Instalar(p, 1);
-  const int maximo = ContadorTimers::EsperarTicks(3, 250);
-  EXPECT_GE(ContadorTimers::ticks, 3);
+  const int maximo = ContadorTimers::EsperarTicks(4, 250);
+  EXPECT_GE(ContadorTimers::ticks, 4);
   EXPECT_LE(ContadorTimers::ticks, maximo);
   EXPECT_EQ(ContadorTimers::outros, 0);
 }

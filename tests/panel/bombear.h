@@ -24,9 +24,11 @@ bool BombearAte(Condicao feito) {
 
 // Counts one window's timer ticks by the timer's id, from the moment it is
 // installed. A timer's period is checked from both sides without trusting the
-// machine's speed: the loop runs until `n` ticks of `id` arrived, and a timer
-// never ticks faster than its period, however late a busy machine delivers
-// the ticks (a little under it for the clock's grain).
+// machine's speed: the loop runs until `n` ticks of `id` arrived, and the
+// ticks' due times lie a period apart, however late a busy machine delivers
+// them. Only the first may be overdue from before the count began (the
+// system holds one tick of a timer at a time), so n ticks take at least n - 2
+// periods (a little under, for the clock's grain).
 struct ContadorTimers {
   static inline WNDPROC original = nullptr;
   static inline UINT_PTR id = 0;
@@ -47,6 +49,6 @@ struct ContadorTimers {
   // a timer of `periodoMs` could give in the time since it was installed.
   static int EsperarTicks(int n, int periodoMs) {
     BombearAte([n] { return ticks >= n; });
-    return static_cast<int>((GetTickCount() - desde) / (periodoMs - periodoMs / 25)) + 1;
+    return static_cast<int>((GetTickCount() - desde) / (periodoMs - periodoMs / 25)) + 2;
   }
 };

@@ -213,7 +213,6 @@ TEST_F(JanelaTest, OpensOwnedWithItsClassTitleAndFixedClientArea) {
 TEST_F(JanelaTest, OpeningWhileOpenRestoresAndRaisesTheSameWindow) {
   Abrir(dono);
   HWND primeira = JanelaPainel;
-  ContadorTimers::Instalar(primeira, IdTimerPainel);
   ShowWindow(primeira, SW_MINIMIZE);
   Bombear(50);
   ASSERT_TRUE(IsIconic(primeira));
@@ -226,8 +225,9 @@ TEST_F(JanelaTest, OpeningWhileOpenRestoresAndRaisesTheSameWindow) {
   EXPECT_EQ(CaminhoPainel, outraPasta);
   EXPECT_EQ(host.CommandIds(), (std::vector<int>{40753, 40753}));
   // One 250 ms timer still, and no other.
-  const int maximo = ContadorTimers::EsperarTicks(3, 250);
-  EXPECT_GE(ContadorTimers::ticks, 3);
+  ContadorTimers::Instalar(primeira, IdTimerPainel);
+  const int maximo = ContadorTimers::EsperarTicks(4, 250);
+  EXPECT_GE(ContadorTimers::ticks, 4);
   EXPECT_LE(ContadorTimers::ticks, maximo);
   EXPECT_EQ(ContadorTimers::outros, 0);
 }
