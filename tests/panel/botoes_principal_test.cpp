@@ -743,13 +743,14 @@ TEST_F(BotoesTest, AHeldZoomButtonRepeatsEvery90msUntilThePointerLeavesIt) {
     const DWORD inicio = GetTickCount();
     c.direito ? PressionarDireito(p.x, p.y) : Pressionar(p.x, p.y);
     EXPECT_EQ(AcoesDesdeMarca(), std::vector<int>{c.acao}) << "once on the press";
-    // Two repeats, a tick each: however late a busy machine lets the ticks
-    // come, the second comes two periods or more after the press (less a
-    // margin for the tick count's steps).
+    // Repeats, a tick each. A busy machine may hold the ticks back and then
+    // deliver them in a burst, but never more than one per 90 ms since the
+    // press (one more for the tick count's steps).
     ASSERT_TRUE(BombearAte([&] { return Contar(AcoesDesdeMarca(), c.acao) >= 3; }))
         << c.botao << " right " << c.direito;
-    EXPECT_GE(GetTickCount() - inicio, 2 * 90u - 40u) << c.botao << " right " << c.direito;
     const int segurando = Contar(AcoesDesdeMarca(), c.acao);
+    EXPECT_LE(segurando - 1, static_cast<int>((GetTickCount() - inicio) / 90) + 1)
+        << c.botao << " right " << c.direito;
     EXPECT_EQ(AcoesDesdeMarca().size(), static_cast<std::size_t>(segurando));
     // Off the button: the next repaint clears the repeat, the next tick stops.
     Mover(p.x, p.y + 24);

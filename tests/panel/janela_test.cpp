@@ -474,14 +474,33 @@ TEST_F(JanelaTest, ARepeatTickRunsTheActionOnlyWhileAButtonIsHeld) {
 int RepeticoesPeloTimer = 0;
 void RepetirPeloTimer() { ++RepeticoesPeloTimer; }
 
+// The next tick of the window's timer `id`, delivered. The ticks of its other
+// timers that a busy machine lets come first are held back undelivered: the
+// panel's own tick would repaint, and a repaint lets the repeat go before it
+// ever ran. Answers whether the tick came within a minute.
+bool EntregarTique(HWND janela, UINT_PTR id) {
+  const DWORD inicio = GetTickCount();
+  while (GetTickCount() - inicio < 60000) {
+    MSG m;
+    while (PeekMessageA(&m, janela, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+      if (m.wParam != id) continue;
+      DispatchMessageA(&m);
+      return true;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_TIMER);
+  }
+  return false;
+}
+
 TEST_F(JanelaTest, APressThatLeavesARepeatStartsTheRepeatTimer) {
   Abrir(dono);
   RepeticoesPeloTimer = 0;
   host.OnCommand(40042, [](hostsim::Host&) { FuncaoRepeticao = RepetirPeloTimer; });
   Pressionar(40, 150);
   EXPECT_EQ(FuncaoRepeticao, &RepetirPeloTimer);
-  EXPECT_TRUE(BombearAte([] { return RepeticoesPeloTimer > 0 && FuncaoRepeticao == nullptr; }))
-      << "the repeat ran " << RepeticoesPeloTimer << " times and was not let go";
+  ASSERT_TRUE(EntregarTique(JanelaPainel, IdTimerRepeticao)) << "no repeat timer ticked";
+  EXPECT_EQ(RepeticoesPeloTimer, 1);
+  EXPECT_TRUE(BombearAte([] { return FuncaoRepeticao == nullptr; })) << "the repeat was not let go";
   EXPECT_EQ(RepeticoesPeloTimer, 1);
   Soltar();
 }
