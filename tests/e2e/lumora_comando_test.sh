@@ -4,6 +4,7 @@
 # link from another folder, and with what its program left behind.
 #   lumora_comando_test.sh tmpdir   ROOT WORK
 #   lumora_comando_test.sh paralelo ROOT WORK
+#   lumora_comando_test.sh suite    ROOT WORK
 set -u
 caso=$1 root=$2 work=$3
 fail=0
@@ -92,6 +93,15 @@ caso_tmpdir() {
   [ $fail -eq 0 ] && echo "an unusable TMPDIR is named and nothing is written; a usable one is left as found"
 }
 
+fazer_arvore() { # folder
+  passo "a tree of a few files beside a copy of ./lumora"
+  mkdir -p "$1/cmake"
+  cp -R "$root/tests/e2e/arvore_minima/." "$1/" && cp "$root/lumora" "$1/" &&
+    cp "$root/cmake/mingw-w64-x86_64.cmake" "$1/cmake/" || { falha "cannot make the tree"; return 1; }
+  : >"$1/fala.wav"
+  export LUMORA_JOBS=${LUMORA_JOBS:-2}
+}
+
 # In a tree of its own, of a few files (tests/e2e/arvore_minima: a module
 # and a stand-in for lumora-sim) with a copy of ./lumora, so that its builds
 # are seconds and never touch the suite's tree: three first calls at once
@@ -100,12 +110,7 @@ caso_tmpdir() {
 # from another folder, then the command's checks of what its program left.
 caso_paralelo() {
   local arvore=$work/arvore
-  passo "a tree of a few files beside a copy of ./lumora"
-  mkdir -p "$arvore/cmake"
-  cp -R "$root/tests/e2e/arvore_minima/." "$arvore/" && cp "$root/lumora" "$arvore/" &&
-    cp "$root/cmake/mingw-w64-x86_64.cmake" "$arvore/cmake/" || { falha "cannot make the tree"; return; }
-  : >"$arvore/fala.wav"
-  export LUMORA_JOBS=${LUMORA_JOBS:-2}
+  fazer_arvore "$arvore" || return
   local lumora=$arvore/lumora fala=$arvore/fala.wav
   local lock=$arvore/build/win64.lock gate=$arvore/build/win64.gate
 
@@ -143,6 +148,16 @@ caso_paralelo() {
     quem=$(find /proc/[0-9]*/fd -maxdepth 1 \( -lname "$lock" -o -lname "$gate" \) 2>/dev/null |
       cut -d/ -f3 | sort -u | while read -r p; do cat "/proc/$p/comm" 2>/dev/null; done)
     [ -z "$quem" ] || falha "$1: the tree's lock is held by $(echo $quem)"
+  }
+
+  linhas_da_tabela() { # what rows: a call alone gives a table of so many rows
+    "$lumora" slice "$fala" >"$work/tabela.n" 2>"$work/erro" || falha "$1: $(cat "$work/erro")"
+    [ "$(grep -c $'^1\t' "$work/tabela.n")" -eq "$2" ] || falha "$1: not a table of $2 rows: $(cat "$work/tabela.n")"
+  }
+  depois_de() { # seconds.nanoseconds: one millisecond later, in the same form
+    local s=${1%.*} ns=$((10#${1#*.} + 1000000))
+    [ $ns -lt 1000000000 ] || { s=$((s + 1)) ns=$((ns - 1000000000)); }
+    printf '%d.%09d' "$s" "$ns"
   }
 
   passo "three first calls at once: one configure, one build, one Wine prefix"
@@ -276,6 +291,82 @@ EOF_CASES
   deixou=$(find "$work/fotos" -mindepth 1 ! -name p.png)
   [ -z "$deixou" ] || falha "a picture that cannot be written: left $deixou"
 
+  # Whether the module is current is ninja's judgement, every time: a header
+  # put back with the time it was saved at, after the module was built but
+  # before a call that found nothing to build, as `cp -p`, `rsync -a` or
+  # `tar` put it; and one saved while the compile that reads it runs (the
+  # tree's compile launcher saves durante.h so), whose object is then no
+  # older than it. The call after each gives the header's table.
+  passo "a header put back with its older time is built"
+  local modulo=$arvore/build/win64/src/reaper_lumora.dll tempo
+  printf '#define LUMORA_LINHAS 7\n' >"$arvore/src/linhas.h"
+  "$lumora" build >/dev/null 2>"$work/erro" || falha "a build of the module alone: $(cat "$work/erro")"
+  printf '#define LUMORA_LINHAS 5\n' >"$work/linhas.h"
+  tempo=$(stat -c %.9Y "$modulo")
+  touch -d "@$(depois_de "$tempo")" "$work/linhas.h"
+  "$lumora" slice "$fala" >/dev/null 2>"$work/erro" || falha "a call finding nothing to build: $(cat "$work/erro")"
+  cp -p "$work/linhas.h" "$arvore/src/linhas.h"
+  linhas_da_tabela "a header put back with its older time" 5
+  passo "a header saved while the compile that reads it runs is built by the next call"
+  printf '#define LUMORA_LINHAS 6\n' >"$arvore/durante.h"
+  touch "$arvore/src/modulo.cpp"
+  "$lumora" slice "$fala" >/dev/null 2>"$work/erro" || falha "the call whose build saw the header change: $(cat "$work/erro")"
+  [ ! -e "$arvore/durante.h" ] || falha "the launcher did not save the header during the compile"
+  linhas_da_tabela "a header saved during its compile" 6
+
+  # A run that stops before its program, at a failed build here, leaves
+  # nothing in TMPDIR.
+  passo "a failed build leaves nothing in TMPDIR"
+  mkdir -p "$work/tmp-falha"
+  printf 'nao compila\n' >"$arvore/src/linhas.h"
+  TMPDIR=$work/tmp-falha "$lumora" slice "$fala" >/dev/null 2>"$work/erro"
+  status=$?
+  [ $status -eq 1 ] && grep -q '^lumora: build failed in ' "$work/erro" ||
+    falha "a source that does not compile: status $status: $(cat "$work/erro")"
+  deixou=$(find "$work/tmp-falha" -mindepth 1)
+  [ -z "$deixou" ] || falha "a failed build left $deixou"
+  printf '#define LUMORA_LINHAS 6\n' >"$arvore/src/linhas.h"
+
+  # The terminal's signal goes to the foreground process group: the command's
+  # own; the program under `timeout` is in a group of its own, which only the
+  # command can reach. It ends with the command and by the same signal, and
+  # leaves nothing in TMPDIR. The command starts in a session of its own,
+  # with the signals a terminal's shell would leave it (a script's
+  # background job ignores SIGINT).
+  local par sinal numero grupo
+  for par in INT:130 TERM:143 HUP:129; do
+    sinal=${par%:*} numero=${par#*:}
+    passo "SIG$sinal to the command's process group while its program runs"
+    mkdir -p "$work/tmp-$sinal"
+    rm -f "$arvore/segura.wav.rodando"
+    : >"$arvore/segura.wav.segura"
+    TMPDIR=$work/tmp-$sinal setsid env --default-signal=INT,TERM,HUP "$lumora" slice "$arvore/segura.wav" \
+      >"$work/saida.sinal" 2>"$work/erro.sinal" &
+    grupo=$!
+    # Should the command not stop its program, the program is let go after a
+    # while, so that the case fails by its status instead of by the test's
+    # time limit.
+    (exec >/dev/null 2>&1; sleep 100; rm -f "$arvore/segura.wav.segura") &
+    local vigia=$!
+    if espera "SIG$sinal: the slice ended before its program ran: $(cat "$work/erro.sinal")" $grupo \
+      test -e "$arvore/segura.wav.rodando"; then
+      kill -s "$sinal" -- -"$grupo"
+    fi
+    wait $grupo
+    status=$?
+    kill $vigia 2>/dev/null
+    wait $vigia 2>/dev/null
+    [ $status -eq "$numero" ] || falha "SIG$sinal: status $status (wanted $numero): $(cat "$work/erro.sinal")"
+    # Nothing reads the held file once the command has ended, while it is
+    # still held.
+    printf '%s\n' "$arvore/segura.wav" "Z:${arvore//\//\\}\\segura.wav" >"$work/segura.padroes"
+    deixou=$(grep -laFf "$work/segura.padroes" /proc/[0-9]*/cmdline 2>/dev/null)
+    [ -z "$deixou" ] || falha "SIG$sinal: still running after the command: $deixou"
+    rm -f "$arvore/segura.wav.segura"
+    deixou=$(find "$work/tmp-$sinal" -mindepth 1)
+    [ -z "$deixou" ] || falha "SIG$sinal: left $deixou"
+  done
+
   ninguem_segura "at the end"
   # The tree's Wine server is ours: it goes with the tree.
   WINEPREFIX=$arvore/build/wineprefix timeout 30 wineserver -k 2>/dev/null
@@ -283,9 +374,44 @@ EOF_CASES
   [ $fail -eq 0 ] && echo "three calls at once build and set up once; a build waits for running slices and calls for it; a link finds its tree; the table and the picture arrive whole or not at all"
 }
 
+# `./lumora test` on a tree of a few files with a test in each suite: the
+# verdict it ends with, and its status, when all pass, when a test of each
+# tree fails, and when a tree's ctest fails without naming a test; and a
+# test that saves a source and runs `./lumora slice` meanwhile, which must
+# not wait for the suite that runs it.
+caso_suite() {
+  local arvore=$work/arvore
+  fazer_arvore "$arvore" || return
+  mkdir -p "$work/falso"
+  # A ctest that fails in the native tree without running a test.
+  printf '#!/bin/sh\ncase $PWD in */native) exit 8 ;; esac\nexec %q "$@"\n' "$(command -v ctest)" >"$work/falso/ctest"
+  chmod +x "$work/falso/ctest"
+  local caso falhar caminho esperado verdito status ultima
+  while IFS='|' read -r caso falhar caminho esperado verdito; do
+    [ -n "$caso" ] || continue
+    passo "./lumora test: $caso"
+    rm -f "$arvore"/falhar-*
+    for f in $falhar; do : >"$arvore/falhar-$f"; done
+    (cd "$arvore" && PATH=$caminho$PATH ./lumora test) >"$work/saida" 2>"$work/erro"
+    status=$?
+    ultima=$(tail -n 1 "$work/erro")
+    [ $status -eq "$esperado" ] && [ "$ultima" = "$verdito" ] ||
+      falha "./lumora test, $caso: status $status (wanted $esperado), last line '$ultima' (wanted '$verdito'): $(tail -n 30 "$work/saida" "$work/erro")"
+  done <<EOF_CASES
+all pass, a source saved while a test slices|||0|lumora: all tests passed
+a test fails in each tree|win64 native||1|lumora: failed: win64/escolha native/escolha
+the native ctest fails naming no test||$work/falso:|1|lumora: failed: native
+EOF_CASES
+  WINEPREFIX=$arvore/build/wineprefix timeout 30 wineserver -k 2>/dev/null
+  WINEPREFIX=$arvore/build/wineprefix-test timeout 30 wineserver -k 2>/dev/null
+  passo "done"
+  [ $fail -eq 0 ] && echo "./lumora test ends with its verdict and status, and its own tests' slices run what it built"
+}
+
 case $caso in
   tmpdir) caso_tmpdir ;;
   paralelo) caso_paralelo ;;
+  suite) caso_suite ;;
   *) echo "unknown case $caso"; exit 2 ;;
 esac
 [ $fail -eq 0 ] && rm -rf "$work"
