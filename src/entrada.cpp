@@ -87,7 +87,7 @@ struct Registro {
 // error path. "command_id" (reaper_plugin.h: "Registers/looks up a command ID")
 // is only a name looked up for a number: it sits in its place in the order
 // and is never withdrawn. The key-binding record takes that number before it
-// is handed over; the three entries that exist only for that number follow it.
+// is handed over; the four entries that exist only for that number follow it.
 const Registro kRegistros[] = {
     {"API_Lumora_Teste", ComoPonteiro(&Lumora_Teste)},
     {"APIdef_Lumora_Teste", const_cast<char*>(kDefTeste)},
@@ -98,6 +98,11 @@ const Registro kRegistros[] = {
     {"command_id", const_cast<char*>("LUMORA_ABRIR_PAINEL")},
     {"gaccel", &RegistroAtalhoPainel},
     {"hookcommand2", ComoPonteiro(&HookCommand2Proc)},
+    // The steps of a user's custom action reach only this one (OSARA,
+    // reaper_osara.cpp: "actions triggered by user-defined actions don't
+    // trigger hookcommand2, but they do trigger hookcommand"). After
+    // "hookcommand2", as SWS registers them.
+    {"hookcommand", ComoPonteiro(&HookCommandProc)},
     {"toggleaction", ComoPonteiro(&ToggleActionProc)},
     // Without these the functions exist for other extensions but not in the
     // scripts' `reaper` table ("APIvararg_": "the reascript vararg function
@@ -114,10 +119,10 @@ bool SoConsulta(const Registro& registro) {
   return std::strcmp(registro.chave, "command_id") == 0;
 }
 
-// The key binding carries the command number, and the hook and the toggle
+// The key binding carries the command number, and the hooks and the toggle
 // answer for it.
 bool DaAcao(const Registro& registro) {
-  for (const char* chave : {"gaccel", "hookcommand2", "toggleaction"}) {
+  for (const char* chave : {"gaccel", "hookcommand2", "hookcommand", "toggleaction"}) {
     if (std::strcmp(registro.chave, chave) == 0) return true;
   }
   return false;
@@ -125,7 +130,7 @@ bool DaAcao(const Registro& registro) {
 
 // A host out of actions answers "command_id" with 0 (reaper_plugin.h:
 // "returns 0 if unsupported/out of actions"), and 0 names no action: a binding
-// for it, or a hook and toggle answering for it, would claim a command that is
+// for it, or hooks and a toggle answering for it, would claim a command that is
 // not ours. The action is then left out; the functions stay, and the panel
 // still opens through Lumora_AbrirPainel. Read after "command_id" in the list,
 // so at load and at withdrawal alike it tells what was handed over.
@@ -211,6 +216,16 @@ LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
 bool HookCommand2Proc(KbdSectionInfo*, int comando, int, int, int, HWND) {
   if (IdComandoPainel == 0 || comando != IdComandoPainel) return false;
   EscreverLog("HookCommand2Proc: abrindo painel");
+  MostrarPainel(GetMainHwnd());
+  return true;
+}
+
+// A key, the action list or Main_OnCommand asks "hookcommand2" first, and its
+// true keeps this hook from being asked ("preventing further hooks or actions
+// from running", reaper_plugin.h): one run of the action opens the panel once.
+bool HookCommandProc(int comando, int) {
+  if (IdComandoPainel == 0 || comando != IdComandoPainel) return false;
+  EscreverLog("HookCommandProc: abrindo painel");
   MostrarPainel(GetMainHwnd());
   return true;
 }

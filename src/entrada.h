@@ -12,6 +12,7 @@ LUMORA_EXPORT void Lumora_AbrirPainel();
 
 bool HookCommand2Proc(KbdSectionInfo* secao, int comando, int valor, int valorAlto, int modoRelativo,
                       HWND janela);
+bool HookCommandProc(int comando, int flag);
 int ToggleActionProc(int comando);
 void MostrarPainel(HWND dono);
 

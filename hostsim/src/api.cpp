@@ -519,9 +519,11 @@ bool IsMediaItemSelected(MediaItem* item) {
   return it && it->p.selected;
 }
 
-// As in the host, the module's command hooks see every action first; an
-// action they decline runs the script, the handler a test gave it, or the
-// host's own action where one is modelled (actions.cpp).
+// As in the host, the module's command hooks see every action first: its
+// "hookcommand2" hooks, then its "hookcommand" hooks, which run "prior to every
+// action in the main section" (reaper_plugin.h); an action they decline runs
+// the script, the handler a test gave it, or the host's own action where one
+// is modelled (actions.cpp).
 void Main_OnCommand(int command, int flag) {
   State& s = Enter(__func__, Format("%d %d", command, flag));
   CommandCall call;
@@ -531,50 +533,8 @@ void Main_OnCommand(int command, int flag) {
   for (Track* track : s.SelectedTracks()) call.selectedTracks.push_back(s.TrackIndex(track));
   s.commands.push_back(std::move(call));
 
-  for (HookProc hook : s.HeldValues<HookProc>("hookcommand2")) {
-    if (hook(nullptr, command, 0, 0, 0, s.mainHwnd)) return;
-  }
-  auto script = s.scriptIds.find(command);
-  if (script != s.scriptIds.end()) {
-    const std::string path = script->second;
-    if (auto handler = s.scriptHandler) {
-      handler(*s.host, path);
-    } else {
-#if HOSTSIM_LUA
-      RunLuaScript(s, path);
-#else
-      // The host reads the script by the UTF-8 path it was given; without an
-      // engine that read is all that can be checked.
-      std::string code;
-      const bool readable = hostsim::ReadWholeFile(path, code);
-      s.scriptRuns.push_back({path, false, false,
-                              readable ? "no script engine in this build"
-                                       : "cannot open the script file"});
-#endif
-    }
-    return;
-  }
-  // The host's render actions: "File: Render project, using the most recent
-  // render settings" (41824) and the same with the render dialog closing by
-  // itself (42230).
-  // A render the user cancels writes nothing.
-  if (command == 41824 || command == 42230) {
-    RenderCall render = s.RenderOf(command);
-    if (!s.rendersCancelled) {
-      for (const std::string& file : s.RenderTargets()) {
-        if (WriteWholeFile(s.LocalFile(file), "")) render.files.push_back(file);
-      }
-    }
-    s.renders.push_back(std::move(render));
-  }
-  // A test's handler plays the action in the host's place.
-  auto found = s.handlers.find(command);
-  if (found != s.handlers.end()) {
-    auto handler = found->second;
-    handler(*s.host);
-    return;
-  }
-  s.RunHostAction(command);
+  if (ClaimedByHookCommand2(s, command) || ClaimedByHookCommand(s, command, flag)) return;
+  RunUnclaimedAction(s, command);
 }
 
 bool MoveMediaItemToTrack(MediaItem* item, MediaTrack* desttr) {
@@ -758,6 +718,68 @@ bool ValidatePtr(void* pointer, const char* ctypename) {
 }
 
 }  // namespace hostsim::api
+
+namespace hostsim::detail {
+
+bool ClaimedByHookCommand2(State& s, int command) {
+  for (HookProc hook : s.HeldValues<HookProc>("hookcommand2")) {
+    if (hook(nullptr, command, 0, 0, 0, s.mainHwnd)) return true;
+  }
+  return false;
+}
+
+bool ClaimedByHookCommand(State& s, int command, int flag) {
+  for (CommandHookProc hook : s.HeldValues<CommandHookProc>("hookcommand")) {
+    if (hook(command, flag)) return true;
+  }
+  return false;
+}
+
+void RunUnclaimedAction(State& s, int command) {
+  auto script = s.scriptIds.find(command);
+  if (script != s.scriptIds.end()) {
+    const std::string path = script->second;
+    if (auto handler = s.scriptHandler) {
+      handler(*s.host, path);
+    } else {
+#if HOSTSIM_LUA
+      RunLuaScript(s, path);
+#else
+      // The host reads the script by the UTF-8 path it was given; without an
+      // engine that read is all that can be checked.
+      std::string code;
+      const bool readable = hostsim::ReadWholeFile(path, code);
+      s.scriptRuns.push_back({path, false, false,
+                              readable ? "no script engine in this build"
+                                       : "cannot open the script file"});
+#endif
+    }
+    return;
+  }
+  // The host's render actions: "File: Render project, using the most recent
+  // render settings" (41824) and the same with the render dialog closing by
+  // itself (42230).
+  // A render the user cancels writes nothing.
+  if (command == 41824 || command == 42230) {
+    RenderCall render = s.RenderOf(command);
+    if (!s.rendersCancelled) {
+      for (const std::string& file : s.RenderTargets()) {
+        if (WriteWholeFile(s.LocalFile(file), "")) render.files.push_back(file);
+      }
+    }
+    s.renders.push_back(std::move(render));
+  }
+  // A test's handler plays the action in the host's place.
+  auto found = s.handlers.find(command);
+  if (found != s.handlers.end()) {
+    auto handler = found->second;
+    handler(*s.host);
+    return;
+  }
+  s.RunHostAction(command);
+}
+
+}  // namespace hostsim::detail
 
 namespace hostsim {
 

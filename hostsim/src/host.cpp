@@ -547,12 +547,34 @@ void Host::KeepCallLog(bool keep) {
   if (!keep) s_->calls.clear();
 }
 
+// A key or the action list: "hookcommand2" runs "prior to every action
+// triggered by a key/MIDI event", and "hookcommand" "prior to every action in
+// the main section" (reaper_plugin.h), unless a hook before it claimed the
+// action ("preventing further hooks or actions from running"). SWS leaves its
+// main-section actions to its "hookcommand" hook by declining them in its
+// "hookcommand2" hook (sws_extension.cpp, hookCommandProc2: "job for
+// hookCommandProc?").
 bool Host::RunAction(int commandId) {
-  return Call("hookcommand2", [&] {
-    for (HookProc hook : s_->HeldValues<HookProc>("hookcommand2")) {
-      if (hook(nullptr, commandId, 0, 0, 0, s_->mainHwnd)) return true;
+  return Call("command hooks", [&] {
+    return detail::ClaimedByHookCommand2(*s_, commandId) ||
+           detail::ClaimedByHookCommand(*s_, commandId, 0);
+  });
+}
+
+// A step of a user's custom action reaches "hookcommand" hooks and not
+// "hookcommand2" ones: OSARA (jcsteh/osara, src/reaper_osara.cpp) registers
+// both because "actions triggered by user-defined actions don't trigger
+// hookcommand2, but they do trigger hookcommand". What a step carries in the
+// hook's flag is not documented: it is given 0. A step no hook claims runs as
+// the action would run alone.
+std::vector<bool> Host::RunCustomAction(const std::vector<int>& steps) {
+  return Call("custom action", [&] {
+    std::vector<bool> claimed;
+    for (int step : steps) {
+      claimed.push_back(detail::ClaimedByHookCommand(*s_, step, 0));
+      if (!claimed.back()) detail::RunUnclaimedAction(*s_, step);
     }
-    return false;
+    return claimed;
   });
 }
 

@@ -205,6 +205,7 @@ struct ConfigVar {
 };
 
 using HookProc = bool (*)(KbdSectionInfo*, int, int, int, int, HWND);
+using CommandHookProc = bool (*)(int, int);
 using ToggleProc = int (*)(int);
 
 struct State {
@@ -430,6 +431,16 @@ T* At(const std::vector<T*>& list, int index) {
 
 // Runs a registered script file to its end and records the run (lua_engine.cpp).
 void RunLuaScript(State& s, const std::string& path);
+
+// The module's command hooks, asked in registration order before an action
+// runs; true when one claimed it, which keeps the hooks after it and the action
+// itself from running (reaper_plugin.h: "should return true if it processed
+// the command (prevent further hooks or the action from running)").
+bool ClaimedByHookCommand2(State& s, int command);
+bool ClaimedByHookCommand(State& s, int command, int flag);
+// An action of the main section that no hook claimed: a registered script, a
+// test's handler or the host's own action where one is modelled (api.cpp).
+void RunUnclaimedAction(State& s, int command);
 
 // Position order that stays a strict weak order with NaN positions: NaN sorts last.
 bool PositionLess(double a, double b);

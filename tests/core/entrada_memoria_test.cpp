@@ -92,7 +92,7 @@ TEST_P(MemoriaTest, ALoadRefusedForWantOfMemoryLeavesNothingRegistered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entrada, MemoriaTest,
-                         ::testing::Values(CasoMemoria{"ComAcao", false, 13},
+                         ::testing::Values(CasoMemoria{"ComAcao", false, 14},
                                            CasoMemoria{"SemAcoesLivres", true, 10}),
                          PeloNome());
 

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Entrada, DescargaTest,
                          PeloNome());
 
 // A host out of actions answers "command_id" with 0, which names no action:
-// the key binding, the hook and the toggle would claim a command that is not
+// the key binding, the hooks and the toggle would claim a command that is not
 // ours, so only they are left out, and the log says so.
 TEST_F(EntradaTest, WithoutACommandNumberOnlyTheActionIsLeftOut) {
   host_.SetMainHwnd(reinterpret_cast<HWND>(0x77));
@@ -172,7 +172,9 @@ TEST_F(EntradaTest, WithoutACommandNumberOnlyTheActionIsLeftOut) {
   // Command 0 is nobody's: the host's hooks and toggles find no owner for it.
   EXPECT_FALSE(host_.RunAction(0));
   EXPECT_EQ(host_.ToggleActionState(0), -1);
+  EXPECT_EQ(host_.RunCustomAction({0}), std::vector<bool>{false});
   EXPECT_FALSE(host_.Call("hook", [] { return HookCommand2Proc(nullptr, 0, 0, 0, 0, nullptr); }));
+  EXPECT_FALSE(host_.Call("hook", [] { return HookCommandProc(0, 0); }));
   EXPECT_EQ(ToggleActionProc(0), -1);
   EXPECT_TRUE(AberturasPainel.empty());
 
@@ -246,7 +248,7 @@ TEST(CarregarApiHostTest, LooksUpEveryNameInTableOrderAndCountsMisses) {
   EXPECT_EQ(GetOS, nullptr);
 }
 
-TEST_F(EntradaTest, RegistersTheTenKeysInOrderThenTheScriptEntriesThenTheKeyRecord) {
+TEST_F(EntradaTest, RegistersTheElevenKeysInOrderThenTheScriptEntriesThenTheKeyRecord) {
   host_.SetRegisterResult("command_id", 0x12345);
   ASSERT_EQ(Carregar(), 1);
   const auto& r = host_.Registrations();
@@ -256,16 +258,18 @@ TEST_F(EntradaTest, RegistersTheTenKeysInOrderThenTheScriptEntriesThenTheKeyReco
                         "API_Lumora_Teste", "APIdef_Lumora_Teste", "API_Lumora_AutoSplit",
                         "APIdef_Lumora_AutoSplit", "API_Lumora_AbrirPainel",
                         "APIdef_Lumora_AbrirPainel", "command_id", "gaccel", "hookcommand2",
-                        "toggleaction", "APIvararg_Lumora_Teste", "APIvararg_Lumora_AutoSplit",
-                        "APIvararg_Lumora_AbrirPainel", "accelerator"}));
-  ASSERT_EQ(r.size(), 14u);
+                        "hookcommand", "toggleaction", "APIvararg_Lumora_Teste",
+                        "APIvararg_Lumora_AutoSplit", "APIvararg_Lumora_AbrirPainel",
+                        "accelerator"}));
+  ASSERT_EQ(r.size(), 15u);
   EXPECT_EQ(r[0].value, reinterpret_cast<void*>(&Lumora_Teste));
   EXPECT_EQ(r[2].value, reinterpret_cast<void*>(&Lumora_AutoSplit));
   EXPECT_EQ(r[4].value, reinterpret_cast<void*>(&Lumora_AbrirPainel));
   EXPECT_EQ(r[8].value, reinterpret_cast<void*>(&HookCommand2Proc));
-  EXPECT_EQ(r[9].value, reinterpret_cast<void*>(&ToggleActionProc));
+  EXPECT_EQ(r[9].value, reinterpret_cast<void*>(&HookCommandProc));
+  EXPECT_EQ(r[10].value, reinterpret_cast<void*>(&ToggleActionProc));
   // The host keeps the record's address until the module withdraws it.
-  const auto* teclas = static_cast<const accelerator_register*>(r[13].value);
+  const auto* teclas = static_cast<const accelerator_register*>(r[14].value);
   EXPECT_TRUE(teclas->isLocal);
   EXPECT_EQ(host_.AcceleratorCount(), 1);
   using namespace std::string_literals;
@@ -446,6 +450,79 @@ TEST_F(EntradaTest, HookOpensThePanelOnlyForItsAction) {
   EXPECT_TRUE(host_.RunAction(41000));
   EXPECT_EQ(AberturasPainel.size(), 2u);
 }
+
+// However the host runs the panel's action, one run opens the panel once and
+// writes one line naming the hook that took it; a run while it is open raises
+// it again. A key, the action list and Main_OnCommand reach "hookcommand2"
+// first, and its claim keeps "hookcommand" from being asked; a step of a
+// user's custom action reaches only "hookcommand".
+enum class Caminho { Tecla, MainOnCommand, AcaoPersonalizada };
+
+struct CasoCaminho {
+  const char* nome;
+  Caminho caminho;
+  const char* linha;  // the log line of the opening
+};
+void PrintTo(const CasoCaminho& c, std::ostream* os) { *os << c.nome; }
+
+class CaminhoTest : public EntradaTest, public ::testing::WithParamInterface<CasoCaminho> {
+ protected:
+  // Runs action `id` the case's way; true when the module claimed it.
+  bool Executar(int id) {
+    switch (GetParam().caminho) {
+      case Caminho::Tecla:
+        return host_.RunAction(id);
+      case Caminho::MainOnCommand: {
+        // The host's handler runs only for an action no hook claimed.
+        host_.OnCommand(id, [this](hostsim::Host&) { ++rodadasDoHost_; });
+        const int antes = rodadasDoHost_;
+        host_.Call("Main_OnCommand", [&] { Main_OnCommand(id, 0); });
+        return rodadasDoHost_ == antes;
+      }
+      case Caminho::AcaoPersonalizada: {
+        const std::vector<bool> passos = host_.RunCustomAction({id});
+        return passos.size() == 1 && passos[0];
+      }
+    }
+    return false;
+  }
+
+  int rodadasDoHost_ = 0;
+};
+
+TEST_P(CaminhoTest, ThePanelsActionOpensItOncePerRun) {
+  host_.SetRegisterResult("command_id", 41000);
+  HWND principal = reinterpret_cast<HWND>(0x1234);
+  host_.SetMainHwnd(principal);
+  ASSERT_EQ(Carregar(), 1);
+
+  EXPECT_FALSE(Executar(40999));
+  EXPECT_TRUE(AberturasPainel.empty());
+  EXPECT_EQ(LinhasLog().size(), 1u);
+
+  EXPECT_TRUE(Executar(41000));
+  ASSERT_EQ(AberturasPainel.size(), 1u);
+  EXPECT_EQ(AberturasPainel[0].dono, principal);
+  EXPECT_EQ(AberturasPainel[0].pasta, pasta_.string());
+  auto linhas = LinhasLog();
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(Mensagem(linhas[1]), GetParam().linha);
+
+  PainelFalsoAberto = true;
+  EXPECT_TRUE(Executar(41000));
+  EXPECT_EQ(AberturasPainel.size(), 2u);
+  EXPECT_EQ(LinhasLog().size(), 3u);
+  EXPECT_EQ(host_.ToggleActionState(41000), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entrada, CaminhoTest,
+    ::testing::Values(
+        CasoCaminho{"KeyOrActionList", Caminho::Tecla, "HookCommand2Proc: abrindo painel"},
+        CasoCaminho{"MainOnCommand", Caminho::MainOnCommand, "HookCommand2Proc: abrindo painel"},
+        CasoCaminho{"CustomAction", Caminho::AcaoPersonalizada,
+                    "HookCommandProc: abrindo painel"}),
+    PeloNome());
 
 TEST_F(EntradaTest, AbrirPainelOpensWithoutALogLine) {
   host_.SetMainHwnd(reinterpret_cast<HWND>(0x77));

@@ -74,12 +74,14 @@ TEST_F(DllTest, RefusesAnotherInterfaceVersionOrAMissingFunction) {
 TEST_F(DllTest, LoadsRegistersAndLogsIntoTheResourceFolder) {
   host_.SetRegisterResult("command_id", 40777);
   ASSERT_EQ(Carregar(), 1);
-  ASSERT_EQ(host_.Registrations().size(), 14u);
-  EXPECT_EQ(host_.Registrations()[9].key, "toggleaction");
-  EXPECT_EQ(host_.Registrations()[10].key, "APIvararg_Lumora_Teste");
-  EXPECT_EQ(host_.Registrations()[11].key, "APIvararg_Lumora_AutoSplit");
-  EXPECT_EQ(host_.Registrations()[12].key, "APIvararg_Lumora_AbrirPainel");
-  EXPECT_EQ(host_.Registrations()[13].key, "accelerator");
+  ASSERT_EQ(host_.Registrations().size(), 15u);
+  EXPECT_EQ(host_.Registrations()[8].key, "hookcommand2");
+  EXPECT_EQ(host_.Registrations()[9].key, "hookcommand");
+  EXPECT_EQ(host_.Registrations()[10].key, "toggleaction");
+  EXPECT_EQ(host_.Registrations()[11].key, "APIvararg_Lumora_Teste");
+  EXPECT_EQ(host_.Registrations()[12].key, "APIvararg_Lumora_AutoSplit");
+  EXPECT_EQ(host_.Registrations()[13].key, "APIvararg_Lumora_AbrirPainel");
+  EXPECT_EQ(host_.Registrations()[14].key, "accelerator");
   auto linhas = LinhasLog();
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_NE(linhas[0].find("] Extensao carregada. Teste(API=1,def=1) AutoSplit(API=1,def=1) "
@@ -93,10 +95,11 @@ TEST_F(DllTest, LoadsRegistersAndLogsIntoTheResourceFolder) {
 TEST_F(DllTest, QuittingLeavesNothingOfTheModuleRegistered) {
   host_.SetRegisterResult("command_id", 40777);
   ASSERT_EQ(host_.Load(entrada_, modulo_), 1);
-  ASSERT_EQ(host_.Held().size(), 13u);
+  ASSERT_EQ(host_.Held().size(), 14u);
   host_.Quit(entrada_, modulo_);
   EXPECT_TRUE(host_.Held().empty());
   EXPECT_FALSE(host_.RunAction(40777));
+  EXPECT_EQ(host_.RunCustomAction({40777}), std::vector<bool>{false});
   EXPECT_TRUE(host_.ScriptFunctions().empty());
   EXPECT_EQ(host_.AcceleratorCount(), 0);
 }
@@ -163,6 +166,12 @@ TEST_F(DllTest, ActionHookAndToggleAnswerOnlyForTheAction) {
   auto linhas = LinhasLog();
   ASSERT_EQ(linhas.size(), 2u);
   EXPECT_NE(linhas[1].find("] HookCommand2Proc: abrindo painel"), std::string::npos);
+
+  // A step of a user's custom action reaches only the "hookcommand" hooks.
+  EXPECT_EQ(host_.RunCustomAction({40776, 40777}), (std::vector<bool>{false, true}));
+  linhas = LinhasLog();
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_NE(linhas[2].find("] HookCommandProc: abrindo painel"), std::string::npos) << linhas[2];
 }
 
 TEST_F(DllTest, AutoSplitCutsASilenceOutOfAnItem) {

@@ -162,9 +162,25 @@ class PainelDllTest : public ::testing::Test {
   void (*abrir_)() = nullptr;
 };
 
-TEST_F(PainelDllTest, TheActionOpensThePanelAndLogsIt) {
+// The host runs the action by its key or from the action list, or as a step
+// of a custom action of the user's, which reaches only the "hookcommand" hooks.
+struct CasoAcao {
+  const char* nome;
+  bool (*executar)(hostsim::Host& host, int id);  // true when the module claimed it
+};
+
+const CasoAcao kCasosAcao[] = {
+    {"its key or the action list", [](hostsim::Host& host, int id) { return host.RunAction(id); }},
+    {"a step of a custom action",
+     [](hostsim::Host& host, int id) { return host.RunCustomAction({id}) == std::vector{true}; }},
+};
+void PrintTo(const CasoAcao& c, std::ostream* os) { *os << c.nome; }
+
+class AcaoTest : public PainelDllTest, public ::testing::WithParamInterface<CasoAcao> {};
+
+TEST_P(AcaoTest, TheActionOpensThePanelAndLogsIt) {
   EXPECT_EQ(host_.ToggleActionState(kIdAcao), 0);
-  EXPECT_TRUE(host_.RunAction(kIdAcao));
+  EXPECT_TRUE(GetParam().executar(host_, kIdAcao));
   HWND p = Painel();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(GetWindow(p, GW_OWNER), dono_);
@@ -177,6 +193,8 @@ TEST_F(PainelDllTest, TheActionOpensThePanelAndLogsIt) {
   EXPECT_EQ(cliente.bottom, 659);
   EXPECT_EQ(Contar(40753), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Caminhos, AcaoTest, ::testing::ValuesIn(kCasosAcao), PeloNome());
 
 TEST_F(PainelDllTest, TheApiFunctionOpensItWithoutALogLine) {
   Abrir();

@@ -41,6 +41,10 @@ bool FakeHook(KbdSectionInfo*, int command, int, int, int, HWND) {
   return command == hookCommand;
 }
 int FakeToggle(int command) { return command == hookCommand ? 1 : -1; }
+bool FakeCommandHook(int command, int) {
+  hookSaw = true;
+  return command == hookCommand;
+}
 
 TEST_F(LoadTest, RegistrationsAreRecordedInOrderWithTheirResults) {
   plugin_info* record = host.Record();
@@ -97,6 +101,103 @@ TEST_F(LoadTest, CommandHookSeesActionsFirstAndToggleAnswersForTheModule) {
   EXPECT_EQ(GetToggleCommandState(1013), 1);
   EXPECT_EQ(GetToggleCommandState(1014), 0);
   EXPECT_EQ(GetToggleCommandState(hookCommand), 1);
+}
+
+// --- Which command hooks each way of running an action reaches ---------------
+
+enum class Way { Key, MainOnCommand, CustomAction };
+
+std::vector<std::string> hooksAsked;
+bool claimByHook2 = false;
+bool claimByHook = false;
+bool AskedHook2(KbdSectionInfo*, int command, int, int, int, HWND) {
+  hooksAsked.push_back("hookcommand2 " + std::to_string(command));
+  return claimByHook2;
+}
+bool AskedHook(int command, int flag) {
+  hooksAsked.push_back("hookcommand " + std::to_string(command) + " " + std::to_string(flag));
+  return claimByHook;
+}
+
+struct HookCase {
+  const char* name;
+  Way way;
+  bool claim2;  // what the "hookcommand2" hook answers
+  bool claim;   // what the "hookcommand" hook answers
+  std::vector<std::string> asked;
+  bool claimed;
+};
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int kHooked = 40050;
+const HookCase kHookCases[] = {
+    {"key: hookcommand2 claims, no hook after it is asked", Way::Key, true, true,
+     {"hookcommand2 40050"}, true},
+    {"key: hookcommand claims what hookcommand2 declined", Way::Key, false, true,
+     {"hookcommand2 40050", "hookcommand 40050 0"}, true},
+    {"key: neither claims", Way::Key, false, false,
+     {"hookcommand2 40050", "hookcommand 40050 0"}, false},
+    {"Main_OnCommand: hookcommand2 claims", Way::MainOnCommand, true, true,
+     {"hookcommand2 40050"}, true},
+    {"Main_OnCommand: hookcommand claims with the flag", Way::MainOnCommand, false, true,
+     {"hookcommand2 40050", "hookcommand 40050 3"}, true},
+    {"Main_OnCommand: neither claims, the action runs", Way::MainOnCommand, false, false,
+     {"hookcommand2 40050", "hookcommand 40050 3"}, false},
+    {"custom action: only hookcommand is asked", Way::CustomAction, true, true,
+     {"hookcommand 40050 0"}, true},
+    {"custom action: unclaimed, the step runs", Way::CustomAction, true, false,
+     {"hookcommand 40050 0"}, false},
+};
+
+class HookTest : public HostTest, public ::testing::WithParamInterface<HookCase> {};
+
+TEST_P(HookTest, EachWayReachesItsHooksInOrderAndAClaimStopsTheRest) {
+  const HookCase& c = GetParam();
+  hooksAsked.clear();
+  claimByHook2 = c.claim2;
+  claimByHook = c.claim;
+  plugin_info* record = host.Record();
+  ASSERT_EQ(record->Register("hookcommand2", reinterpret_cast<void*>(&AskedHook2)), 1);
+  ASSERT_EQ(record->Register("hookcommand", reinterpret_cast<void*>(&AskedHook)), 1);
+  int ran = 0;
+  host.OnCommand(kHooked, [&](hostsim::Host&) { ++ran; });
+
+  bool claimed = false;
+  switch (c.way) {
+    case Way::Key:
+      claimed = host.RunAction(kHooked);
+      EXPECT_EQ(ran, 0) << "only the hooks are asked";
+      break;
+    case Way::MainOnCommand:
+      Main_OnCommand(kHooked, 3);
+      claimed = ran == 0;
+      break;
+    case Way::CustomAction: {
+      const std::vector<bool> steps = host.RunCustomAction({kHooked});
+      ASSERT_EQ(steps.size(), 1u);
+      claimed = steps[0];
+      EXPECT_EQ(ran, claimed ? 0 : 1);
+      break;
+    }
+  }
+  EXPECT_EQ(claimed, c.claimed);
+  EXPECT_EQ(hooksAsked, c.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HookTest, ::testing::ValuesIn(kHookCases), PeloNome());
+
+TEST_F(LoadTest, ACustomActionRunsItsStepsInOrder) {
+  plugin_info* record = host.Record();
+  hookCommand = record->Register("command_id", const_cast<char*>("FAKE_ACTION"));
+  record->Register("hookcommand", reinterpret_cast<void*>(&FakeCommandHook));
+  std::vector<int> ran;
+  for (int id : {40001, 40002, hookCommand}) {
+    host.OnCommand(id, [&ran, id](hostsim::Host&) { ran.push_back(id); });
+  }
+  EXPECT_EQ(host.RunCustomAction({40002, hookCommand, 40001, hookCommand}),
+            (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(ran, (std::vector<int>{40002, 40001})) << "a claimed step does not run";
+  EXPECT_TRUE(host.CommandIds().empty()) << "the steps are the user's, not the module's calls";
 }
 
 // --- Keyboard: "accelerator" records ------------------------------------------
@@ -178,26 +279,32 @@ TEST_F(LoadTest, OnlyTheSameNameAndPointerWithdrawARegistration) {
   record->Register("APIdef_Fake", const_cast<char*>(kDefinition));
   record->Register("APIvararg_Fake", reinterpret_cast<void*>(&FakeApi));
   record->Register("hookcommand2", reinterpret_cast<void*>(&FakeHook));
+  record->Register("hookcommand", reinterpret_cast<void*>(&FakeCommandHook));
   record->Register("toggleaction", reinterpret_cast<void*>(&FakeToggle));
   host.SetRegisterResult("gaccel", 0);
   static accel_register refused = {{0x01, 0x41, 0}, "Fake"};
   record->Register("gaccel", &refused);
-  EXPECT_EQ(HeldKeys(host), (std::vector<std::string>{"API_Fake", "APIdef_Fake", "APIvararg_Fake",
-                                                      "hookcommand2", "toggleaction"}))
+  EXPECT_EQ(HeldKeys(host),
+            (std::vector<std::string>{"API_Fake", "APIdef_Fake", "APIvararg_Fake", "hookcommand2",
+                                      "hookcommand", "toggleaction"}))
       << "a lookup and a refused registration hold nothing";
   ASSERT_EQ(host.ScriptFunctions().size(), 1u);
 
   // Another pointer under the name, or the name without its prefix, takes nothing away.
   record->Register("-hookcommand2", reinterpret_cast<void*>(&FakeToggle));
+  record->Register("-hookcommand", reinterpret_cast<void*>(&FakeHook));
   record->Register("-toggle", reinterpret_cast<void*>(&FakeToggle));
   EXPECT_TRUE(host.RunAction(hookCommand));
+  EXPECT_EQ(host.RunCustomAction({hookCommand}), std::vector<bool>{true});
   EXPECT_EQ(host.ToggleActionState(hookCommand), 1);
 
   record->Register("-hookcommand2", reinterpret_cast<void*>(&FakeHook));
+  record->Register("-hookcommand", reinterpret_cast<void*>(&FakeCommandHook));
   record->Register("-toggleaction", reinterpret_cast<void*>(&FakeToggle));
   record->Register("-APIvararg_Fake", reinterpret_cast<void*>(&FakeApi));
   hookSaw = false;
   EXPECT_FALSE(host.RunAction(hookCommand));
+  EXPECT_EQ(host.RunCustomAction({hookCommand}), std::vector<bool>{false});
   Main_OnCommand(hookCommand, 0);
   EXPECT_FALSE(hookSaw) << "a withdrawn hook is not called";
   EXPECT_EQ(host.ToggleActionState(hookCommand), -1);
@@ -277,15 +384,17 @@ TEST_F(LoadFaultTest, QuittingNotifiesThenDestroysTheMainWindowThenUnloads) {
 }
 
 TEST_F(LoadFaultTest, WhatAnUnloadedModuleLeftRegisteredIsAFaultEach) {
-  FakeModule::keep = {"API_Left", "hookcommand2"};
+  FakeModule::keep = {"API_Left", "hookcommand2", "hookcommand"};
   ASSERT_EQ(host.Load(&FakeModule::Entry), 1);
   host.Quit(&FakeModule::Entry);
-  EXPECT_EQ(HeldKeys(host), (std::vector<std::string>{"API_Left", "hookcommand2"}));
+  EXPECT_EQ(HeldKeys(host), (std::vector<std::string>{"API_Left", "hookcommand2", "hookcommand"}));
   const std::vector<std::string> faults = TakeFaults();
-  ASSERT_EQ(faults.size(), 2u);
+  ASSERT_EQ(faults.size(), 3u);
   EXPECT_NE(faults[0].find("unload: \"API_Left\" is still registered"), std::string::npos)
       << faults[0];
   EXPECT_NE(faults[1].find("\"hookcommand2\""), std::string::npos) << faults[1];
+  EXPECT_NE(faults[2].find("unload: \"hookcommand\" is still registered"), std::string::npos)
+      << faults[2];
 }
 
 TEST_F(LoadFaultTest, ARefusedLoadMustLeaveNothingRegistered) {

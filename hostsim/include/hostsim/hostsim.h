@@ -30,7 +30,12 @@
 // - Markers and regions number themselves apart from 1 and enumerate in
 //   position order; GetLastMarkerAndCurRegion's region holds start <= t < end.
 //   SetProjectMarker3 with an empty name keeps the name.
-// - Main_OnCommand offers the action to the module's hookcommand2 first, then
+// - Command hooks: an action run by a key or from the action list is offered
+//   to the module's "hookcommand2" hooks, then to its "hookcommand" hooks; a
+//   step of a user's custom action only to its "hookcommand" hooks. The first
+//   hook that answers true claims the action: no hook after it is asked, and
+//   the action itself does not run.
+// - Main_OnCommand offers the action to the command hooks as a key does, then
 //   runs a script registered with AddRemoveReaScript, a test's handler, or
 //   one of the host's actions modelled on its listed name, each one undo step:
 //   40362 "Item: Glue items, ignoring time selection" replaces each selected
@@ -80,10 +85,10 @@
 //   until the same name with the "-" prefix and the same pointer withdraws it
 //   (reaper_plugin.h: "on plug-in unload ... rec->Register("-pcmsink",&myreg)";
 //   "the "-" prefix is supported for most registration types"). Only what it
-//   holds is called: "hookcommand2" hooks, "toggleaction" callbacks,
-//   "accelerator" records, "atexit" callbacks, and the API functions scripts
-//   see. "command_id" is a lookup and holds nothing; a host out of actions
-//   answers it 0 for a name it has not numbered ("returns 0 if
+//   holds is called: "hookcommand2" and "hookcommand" hooks, "toggleaction"
+//   callbacks, "accelerator" records, "atexit" callbacks, and the API
+//   functions scripts see. "command_id" is a lookup and holds nothing; a host
+//   out of actions answers it 0 for a name it has not numbered ("returns 0 if
 //   unsupported/out of actions").
 // - Load and quit: an entry point that answers anything but 1 is unloaded at
 //   once ("return 1 if you are compatible (anything else will result in
@@ -488,7 +493,12 @@ class Host {
   void KeepCallLog(bool keep);
 
   // The module's own callbacks, reached the way the host reaches them.
-  bool RunAction(int commandId);  // hookcommand2 registrations, then handlers
+  // An action run by its key or from the action list, as far as the command
+  // hooks: true when one claimed it.
+  bool RunAction(int commandId);
+  // A custom action of the user's, its steps run in order: for each step,
+  // whether a "hookcommand" hook claimed it.
+  std::vector<bool> RunCustomAction(const std::vector<int>& steps);
   int ToggleActionState(int commandId);
   // A key message for `window`, offered to the "accelerator" records as the
   // host's keyboard processing offers it.
