@@ -632,7 +632,9 @@ void SetOnlyTrackSelected(MediaTrack* track) {
   for (Track* tr : s.tracks) tr->p.selected = tr == only;
 }
 
-// As in the host, an empty name leaves the name as it was.
+// "Note: this function can't clear a marker's name (an empty string will leave
+// the name unchanged), see SetProjectMarker4." (SetProjectMarker3, ReaScript API
+// help)
 bool SetProjectMarker3(ReaProject* proj, int markrgnindexnumber, bool isrgn, double pos,
                        double rgnend, const char* name, int color) {
   State& s = Enter(__func__, Format("%s %d %g %g \"%s\" %d", isrgn ? "region" : "marker",
@@ -644,6 +646,40 @@ bool SetProjectMarker3(ReaProject* proj, int markrgnindexnumber, bool isrgn, dou
   marker->end = isrgn ? rgnend : pos;
   if (name && *name) marker->name = name;
   marker->color = color;
+  s.SortMarkers();
+  return true;
+}
+
+// "color should be 0 to not change, or ColorToNative(r,g,b)|0x1000000,
+// flags&1 to clear name" (SetProjectMarker4, ReaScript API help). Without
+// flags&1 a name is handled as SetProjectMarker3 handles it, whose note sends
+// the caller here to clear one. The help names no other flag and does not say
+// which wins when flags&1 comes with a name: both are faults (not modelled).
+bool SetProjectMarker4(ReaProject* proj, int markrgnindexnumber, bool isrgn, double pos,
+                       double rgnend, const char* name, int color, int flags) {
+  State& s = Enter(__func__, Format("%s %d %g %g \"%s\" %d %d", isrgn ? "region" : "marker",
+                                    markrgnindexnumber, pos, rgnend, Text(name), color, flags));
+  if (!s.ProjectOk(__func__, proj)) return false;
+  const bool clearName = (flags & 1) != 0;
+  if ((flags & ~1) != 0) {
+    s.Fault(Format("%s(flags %d): flags other than &1 are not modelled", __func__, flags));
+    return false;
+  }
+  if (clearName && name && *name) {
+    s.Fault(Format("%s(\"%s\", flags&1): a name with flags&1 is not modelled", __func__,
+                   name));
+    return false;
+  }
+  Marker* marker = s.FindMarker(markrgnindexnumber, isrgn);
+  if (!marker) return false;
+  marker->position = pos;
+  marker->end = isrgn ? rgnend : pos;
+  if (clearName) {
+    marker->name.clear();
+  } else if (name && *name) {
+    marker->name = name;
+  }
+  if (color != 0) marker->color = color;
   s.SortMarkers();
   return true;
 }

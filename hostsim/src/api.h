@@ -1,4 +1,4 @@
-// The 76 host functions, declared from the module's own list so their shapes
+// The 77 host functions, declared from the module's own list so their shapes
 // cannot drift from the slots they fill. They live in a namespace of their own:
 // the module's slots carry the same global names and both are linked into the
 // native test programs.

@@ -16,6 +16,7 @@ constexpr int kAcaoTocar = 1007;
 constexpr int kAcaoDesselecionarFaixas = 40297;
 constexpr int kAcaoLimparSelecaoTempo = 40020;
 constexpr int kRespostaSim = 6;
+constexpr int kLimparNome = 1;  // SetProjectMarker4's flags&1
 
 const char kSemSelecao[] = "Nenhum item selecionado e nenhuma selecao de tempo ativa.";
 // A line feed between fields, so that a name holding commas is offered and
@@ -125,7 +126,15 @@ void CriarOuRenomearRegiao() {
       std::snprintf(nome, sizeof nome, "%s", nomeAtual != nullptr ? nomeAtual : "");
       if (PedirNome("Renomear Regiao", nome)) {
         Undo_BeginBlock2(0);
-        SetProjectMarker3(0, numero, true, inicio, fim, nome, cor);
+        // SetProjectMarker3 "can't clear a marker's name (an empty string will
+        // leave the name unchanged), see SetProjectMarker4" (ReaScript API
+        // help): an emptied field goes through SetProjectMarker4's "flags&1 to
+        // clear name", as SWS's own marker renames do.
+        if (nome[0] == '\0') {
+          SetProjectMarker4(0, numero, true, inicio, fim, "", cor, kLimparNome);
+        } else {
+          SetProjectMarker3(0, numero, true, inicio, fim, nome, cor);
+        }
         UpdateArrange();
         Undo_EndBlock2(0, "Renomear Regiao", -1);
       }

@@ -13,7 +13,7 @@ struct EntradaApiHost {
   const char* nome;
 };
 
-// 76 entries in the host's order, closed by an entry whose two pointers are null.
+// 77 entries in the host's order, closed by an entry whose two pointers are null.
 extern const EntradaApiHost TabelaApiHost[];
 
 // Looks every name up, also after a miss; returns how many the host lacks.

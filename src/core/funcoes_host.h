@@ -1,4 +1,4 @@
-// The host's handle types and the list of the 76 host functions the module
+// The host's handle types and the list of the 77 host functions the module
 // binds by name, with their exact C shapes. The list is written once here and
 // expanded wherever a declaration, a slot or a lookup entry is needed, so the
 // slot table and the simulated host can never disagree on a signature.
@@ -100,6 +100,9 @@ struct KbdSectionInfo;
   X(bool, SetProjectMarker3,                                                                       \
     (ReaProject * proj, int markrgnindexnumber, bool isrgn, double pos, double rgnend,             \
      const char* name, int color))                                                                 \
+  X(bool, SetProjectMarker4,                                                                       \
+    (ReaProject * proj, int markrgnindexnumber, bool isrgn, double pos, double rgnend,             \
+     const char* name, int color, int flags))                                                      \
   X(void, SetTrackSelected, (MediaTrack * track, bool selected))                                   \
   X(int, ShowMessageBox, (const char* msg, const char* title, int type))                           \
   X(MediaItem*, SplitMediaItem, (MediaItem * item, double position))                              \

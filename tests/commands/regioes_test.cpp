@@ -185,6 +185,29 @@ TEST_F(Regioes, CriarOuRenomearRenamesTheRegionUnderTheCursor) {
   EsperarPassoUnico(antes, "Renomear Regiao");
 }
 
+// An emptied field clears the name; the undo step holds that change and
+// gives the old name back.
+TEST_F(Regioes, CriarOuRenomearToAnEmptyNameClearsTheName) {
+  host.AddRegion(0.0, 10.0, "Antiga", 5, 0x1000123);
+  host.AddRegion(20.0, 30.0, "Outra", 2);
+  host.SetCursor(3.0);
+  host.AnswerUserInputs(true, "");
+  const Estado antes = Guardar();
+
+  Call("CriarOuRenomearRegiao", CriarOuRenomearRegiao);
+
+  auto regioes = SoRegioes(host);
+  ASSERT_EQ(regioes.size(), 2u);
+  EXPECT_EQ(regioes[0].name, "") << "the region kept its old name";
+  EXPECT_EQ(regioes[0].number, 5);
+  EXPECT_EQ(regioes[0].position, 0.0);
+  EXPECT_EQ(regioes[0].end, 10.0);
+  EXPECT_EQ(regioes[0].color, 0x1000123);
+  EXPECT_EQ(regioes[1].name, "Outra");
+  EsperarPassoUnico(antes, "Renomear Regiao");
+  EXPECT_EQ(SoRegioes(host)[0].name, "Antiga");
+}
+
 // The dialog splits its starting text and its answer at the separator its
 // captions name, commas unless told otherwise.
 TEST_F(Regioes, CriarOuRenomearOffersAndKeepsANameWithCommasWhole) {

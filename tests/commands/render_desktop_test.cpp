@@ -1155,9 +1155,9 @@ struct CasoConclusao {
 void PrintTo(const CasoConclusao& c, std::ostream* os) { *os << c.nome; }
 
 // A file in a folder of the host's, with no second separator after a folder
-// that ends in one (a drive root).
+// that ends in one (a drive root), Windows taking "/" for one as well.
 std::string NaPasta(const std::string& pasta, const std::string& nome) {
-  return pasta.back() == '\\' ? pasta + nome : pasta + "\\" + nome;
+  return pasta.back() == '\\' || pasta.back() == '/' ? pasta + nome : pasta + "\\" + nome;
 }
 
 // The current folder for the object's life.
@@ -1244,7 +1244,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Bloco; A.wav", ";B;.wav", "C.wav"}, true, nullptr, "home", "D:\\"},
         CasoConclusao{"driveRootWithTheLastFileMissing", false, false, {"Bloco; A", "Bloco; B"},
                       kShow, {"Bloco; A.wav", "Bloco; B.wav"}, false, "Bloco; B.wav", "home",
-                      "D:\\"}),
+                      "D:\\"},
+        // Windows takes "/" for a separator too: a desktop named with one at
+        // its end takes no other before the files' names.
+        CasoConclusao{"driveRootWrittenWithASlash", false, false, {"Bloco; A", ";B;", "C"}, kShow,
+                      {"Bloco; A.wav", ";B;.wav", "C.wav"}, true, nullptr, "home", "D:/"},
+        CasoConclusao{"mixedSeparatorsEndingInASlash", false, false, {"A", "B"}, kShow,
+                      {"A.wav", "B.wav"}, true, nullptr, "home", "OneDrive\\Desktop/"}),
     PeloNome());
 
 // Where file names may hold them, the project name's control bytes would

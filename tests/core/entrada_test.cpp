@@ -235,7 +235,7 @@ TEST(CarregarApiHostTest, LooksUpEveryNameInTableOrderAndCountsMisses) {
     return falta ? nullptr : &algo;
   };
   EXPECT_EQ(CarregarApiHost(lookup), 3);
-  ASSERT_EQ(pedidos.size(), 76u);
+  ASSERT_EQ(pedidos.size(), 77u);
   EXPECT_EQ(pedidos.front(), "AddProjectMarker2");
   EXPECT_EQ(pedidos[17], "get_config_var");
   EXPECT_EQ(pedidos.back(), "ValidatePtr");

@@ -1,8 +1,9 @@
 // Markers and regions: their own numbers, enumeration in position order, the
-// region at a time, renaming and deletion.
+// region at a time, renaming (and clearing a name) and deletion.
 #include <string>
 
 #include "core/api_host.h"
+#include "hostsim/fault_test.h"
 #include "support/host_fixture.h"
 #include "support/casos.h"
 
@@ -88,6 +89,64 @@ TEST_F(MarkerTest, RenameKeepsNumberAndBoundsAndEmptyNameKeepsTheName) {
   EXPECT_EQ(host.Markers()[0].name, "novo") << "the host cannot clear a name this way";
   EXPECT_EQ(host.Markers()[0].number, 4);
   EXPECT_FALSE(SetProjectMarker3(0, 4, false, 1.0, 2.0, "x", 0)) << "marker 4 does not exist";
+}
+
+struct Marker4Case {
+  const char* nome;
+  const char* name;
+  int color;
+  int flags;
+  const char* nameAfter;
+  int colorAfter;
+};
+void PrintTo(const Marker4Case& c, std::ostream* os) { *os << c.nome; }
+
+class SetProjectMarker4Test : public HostTest, public ::testing::WithParamInterface<Marker4Case> {};
+
+// "color should be 0 to not change, or ColorToNative(r,g,b)|0x1000000, flags&1
+// to clear name"; the bounds move and the number stays, as with SetProjectMarker3.
+TEST_P(SetProjectMarker4Test, SetsBoundsNameAndColourAsTheHelpSays) {
+  const Marker4Case& c = GetParam();
+  host.AddRegion(1.0, 2.0, "velho", 4, 0x1000123);
+  EXPECT_TRUE(SetProjectMarker4(0, 4, true, 1.5, 3.0, c.name, c.color, c.flags));
+  const auto markers = host.Markers();
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(markers[0].name, c.nameAfter);
+  EXPECT_EQ(markers[0].color, c.colorAfter);
+  EXPECT_EQ(markers[0].number, 4);
+  EXPECT_EQ(markers[0].position, 1.5);
+  EXPECT_EQ(markers[0].end, 3.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetProjectMarker4Test,
+    ::testing::Values(Marker4Case{"renames", "novo", 0, 0, "novo", 0x1000123},
+                      Marker4Case{"emptyNameKeepsTheName", "", 0, 0, "velho", 0x1000123},
+                      Marker4Case{"flag1ClearsTheName", "", 0, 1, "", 0x1000123},
+                      Marker4Case{"flag1ClearsWithoutAName", nullptr, 0, 1, "", 0x1000123},
+                      Marker4Case{"colourSet", "novo", 0x10000FF, 0, "novo", 0x10000FF}),
+    PeloNome());
+
+TEST_F(MarkerTest, SetProjectMarker4AddressesNumberAndKind) {
+  host.AddRegion(1.0, 2.0, "r", 4);
+  EXPECT_FALSE(SetProjectMarker4(0, 4, false, 1.0, 2.0, "", 0, 1)) << "marker 4 does not exist";
+  EXPECT_EQ(host.Markers()[0].name, "r");
+}
+
+using SetProjectMarker4FaultTest = FaultTest;
+
+// The help names flags&1 alone, and not what a name handed with it does.
+TEST_F(SetProjectMarker4FaultTest, WhatTheHelpDoesNotSayIsAFaultAndChangesNothing) {
+  host.AddRegion(1.0, 2.0, "velho", 4, 0x1000123);
+  EXPECT_FALSE(SetProjectMarker4(0, 4, true, 1.5, 3.0, "novo", 0, 2));
+  EXPECT_TRUE(OneFault({"SetProjectMarker4", "flags 2", "not modelled"}));
+  EXPECT_FALSE(SetProjectMarker4(0, 4, true, 1.5, 3.0, "novo", 0, 1));
+  EXPECT_TRUE(OneFault({"SetProjectMarker4", "novo", "flags&1", "not modelled"}));
+  const auto markers = host.Markers();
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(markers[0].name, "velho");
+  EXPECT_EQ(markers[0].position, 1.0);
+  EXPECT_EQ(markers[0].end, 2.0);
 }
 
 TEST_F(MarkerTest, DeletionAddressesNumberAndKindAndCanBeRefused) {

@@ -1,4 +1,4 @@
-// The simulated host: an in-memory project that answers the 76 host functions
+// The simulated host: an in-memory project that answers the 77 host functions
 // the module binds, as the real host does for everything the module relies on,
 // plus the conveniences tests use to build projects, script dialogs and read
 // back what happened.
@@ -29,7 +29,9 @@
 //   -1 on error").
 // - Markers and regions number themselves apart from 1 and enumerate in
 //   position order; GetLastMarkerAndCurRegion's region holds start <= t < end.
-//   SetProjectMarker3 with an empty name keeps the name.
+//   SetProjectMarker3 with an empty name keeps the name; SetProjectMarker4
+//   clears it with flags&1 and keeps the colour when handed 0 (other flags,
+//   and a name with flags&1, are faults: not modelled).
 // - Command hooks: an action run by a key or from the action list is offered
 //   to the module's "hookcommand2" hooks, then to its "hookcommand" hooks; a
 //   step of a user's custom action only to its "hookcommand" hooks. The first
