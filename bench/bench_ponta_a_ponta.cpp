@@ -205,10 +205,15 @@ Processo Rodar(const std::vector<std::string>& argv, const std::string& pasta) {
   }
   p.parede = Agora() - inicio;
   p.picoMB = static_cast<double>(uso.ru_maxrss) / 1024.0;  // KiB on Linux
-  std::ifstream r(erros);
-  std::stringstream texto;
-  texto << r.rdbuf();
-  p.erros = texto.str();
+  {
+    std::ifstream r(erros);
+    std::stringstream texto;
+    texto << r.rdbuf();
+    p.erros = texto.str();
+  }
+  // Only its messages are read back; neither file is kept for the next run.
+  std::remove(saida.c_str());
+  std::remove(erros.c_str());
   p.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!p.ok) {
     p.erros = argv[0] + " failed (status " + std::to_string(WEXITSTATUS(status)) + "): " + p.erros;

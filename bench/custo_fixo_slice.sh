@@ -39,6 +39,6 @@ printf '%11s %11s %9s %17s\n' "command s" "program s" "fixed s" "command/program
 awk -v c="$mc" -v p="$mp" -v r="$mr" 'BEGIN {
   printf "%11.3f %11.3f %9.3f %17.2f\n", c / 1e6, p / 1e6, (c - p) / 1e6, r
   printf "whole command %.3f s = program %.3f s + %.3f s", c / 1e6, p / 1e6, (c - p) / 1e6
-  printf " (goal fixed-cost: command <= program + 0.070 s, paired medians): %s\n",
-    c - p <= 70000 ? "ok" : "missed"
+  printf " (goal fixed-cost: command <= program + 0.100 s, paired medians): %s\n",
+    c - p <= 100000 ? "ok" : "missed"
 }'

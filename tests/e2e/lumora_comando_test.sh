@@ -263,6 +263,7 @@ caso_paralelo() {
   done <<EOF_CASES
 a whole table|linhas=2|0||1
 a row fewer than the summary counts|linhas=2 resumo=3|1|lumora: could not write the table: 2 of its 3 rows arrived|0
+a row more than the summary counts|linhas=3 resumo=2|1|lumora: could not write the table: 3 rows arrived, more than the 2 its summary counts|0
 the last row cut short|linhas=3 corte|1|lumora: could not write the table: 2 of its 3 rows arrived|0
 rows under another header|cabecalho=antigo|1|lumora: could not write the table: 0 of its 4 rows arrived|0
 no summary, status 0|resumo=nao aviso|1|lumora: ordens.wav: did not finish (no table or no summary)|0
@@ -369,7 +370,7 @@ EOF_CASES
 
   ninguem_segura "at the end"
   # The tree's Wine server is ours: it goes with the tree.
-  WINEPREFIX=$arvore/build/wineprefix timeout 30 wineserver -k 2>/dev/null
+  WINEPREFIX=$arvore/build/wineprefix TMPDIR=/tmp timeout 30 wineserver -k 2>/dev/null
   passo "done"
   [ $fail -eq 0 ] && echo "three calls at once build and set up once; a build waits for running slices and calls for it; a link finds its tree; the table and the picture arrive whole or not at all"
 }
@@ -402,8 +403,8 @@ all pass, a source saved while a test slices|||0|lumora: all tests passed
 a test fails in each tree|win64 native||1|lumora: failed: win64/escolha native/escolha
 the native ctest fails naming no test||$work/falso:|1|lumora: failed: native
 EOF_CASES
-  WINEPREFIX=$arvore/build/wineprefix timeout 30 wineserver -k 2>/dev/null
-  WINEPREFIX=$arvore/build/wineprefix-test timeout 30 wineserver -k 2>/dev/null
+  WINEPREFIX=$arvore/build/wineprefix TMPDIR=/tmp timeout 30 wineserver -k 2>/dev/null
+  WINEPREFIX=$arvore/build/wineprefix-test TMPDIR=/tmp timeout 30 wineserver -k 2>/dev/null
   passo "done"
   [ $fail -eq 0 ] && echo "./lumora test ends with its verdict and status, and its own tests' slices run what it built"
 }

@@ -53,6 +53,8 @@ a surrogate|2|err|lumora: \xed\xa0\x80.wav: no such file|slice $'\xed\xa0\x80.wa
 beyond U+10FFFF|2|err|lumora: \xf4\x90\x80\x80.wav: no such file|slice $'\xf4\x90\x80\x80.wav'
 UTF-8 kept among bad bytes|2|err|lumora: ção\xff🎵.wav: no such file|slice $'ção\xff🎵.wav'
 png without a value|2|err|lumora: --png: needs a value|panel --png
+a value missing at the end|2|err|lumora: --bloco-ms: needs a value|slice "$fala" --bloco-ms
+a value forgotten before the file|2|err|lumora: --threshold-db: needs a value before the file ($fala was taken as its value)|slice --threshold-db "$fala"
 png in a folder that does not exist|2|err|lumora: nao-existe/p.png: the folder nao-existe does not exist|panel --png nao-existe/p.png
 EOF_CASES
 
@@ -103,6 +105,19 @@ for nome in nul.wav CON.wav 'a"b*c?<d>|e\f.wav' $'controle\001.wav' 'ponto.' 'es
     cat "$work/err6.txt"; fail=1
   fi
 done
+
+# With a TMPDIR whose path Windows cannot name either, the link goes where
+# it can, and nothing is left in either place.
+passo "./lumora slice a name Windows cannot hold, with a TMPDIR Windows cannot name"
+nome='a"b*c?<d>|e\f.wav'
+mkdir -p "$work/tmp-ponto."
+(cd "$work/nomes" && TMPDIR=$work/tmp-ponto. "$lumora" slice -- "$nome") >"$work/out6.txt" 2>"$work/err6.txt"
+status=$?
+deixou=$(find "$work/tmp-ponto." "$root/build" -maxdepth 1 -name 'lumora.*')
+if [ $status -ne 0 ] || [ "$(tail -n +2 "$work/out6.txt" | grep -c .)" -ne "$pieces" ] || [ -n "$deixou" ]; then
+  echo "./lumora slice with TMPDIR=$work/tmp-ponto.: status $status, or not the same pieces, or left $deixou:"
+  cat "$work/err6.txt"; fail=1
+fi
 
 # From any working folder, standard error holds the command's own lines
 # only: the one result line (it names the file first, as wc does), never
