@@ -146,7 +146,9 @@ EOF_CASES
 # The table reaches its reader whole, or the command says why not with
 # status 1: 1024 pieces make a 60 KiB table, more than a 40 KiB temporary
 # folder holds. A reader that went away stops the command as it stops cat,
-# by SIGPIPE, without a word. Columns:
+# by SIGPIPE, without a word. The system's reasons are given in English, as
+# every other word of the command, whatever language the user reads the
+# system's messages in (German here). Columns:
 # case | TMPDIR (empty: as given) | redirection | status | stderr line about the table
 wav_muitos() { # 1024 x (80 ms at -6 dBFS, 120 ms of silence), 16-bit mono at 8 kHz
   printf 'RIFF\x24\x00\x32\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00data\x00\x00\x32\x00'
@@ -167,7 +169,7 @@ while IFS='|' read caso tmp saida esperado linha; do
   fi
   passo "./lumora slice with $caso"
   rm -f "$work/out9.txt"
-  eval "(cd \"\$work\" && TMPDIR=\${tmp:-\${TMPDIR:-/tmp}} \"\$lumora\" slice muitos.wav) 2>\"\$work/err9.txt\" $saida; status=\${PIPESTATUS[0]}"
+  eval "(cd \"\$work\" && TMPDIR=\${tmp:-\${TMPDIR:-/tmp}} LC_ALL=C.UTF-8 LANGUAGE=de \"\$lumora\" slice muitos.wav) 2>\"\$work/err9.txt\" $saida; status=\${PIPESTATUS[0]}"
   linhas=$( [ -f "$work/out9.txt" ] && grep -c '' "$work/out9.txt")
   if [ $status -ne "$esperado" ] || { [ -n "$linha" ] && ! grep -qF -- "$linha" "$work/err9.txt"; } ||
     { [ -z "$linha" ] && grep -q 'could not write' "$work/err9.txt"; } ||
