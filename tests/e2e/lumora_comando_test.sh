@@ -174,12 +174,14 @@ caso_paralelo() {
   uma_vez "after a change" "lumora: win64 build"
   mesma_tabela "after a change" 4
 
-  # A slice held running; a change to the program; a call that must build,
-  # and so waits for the running slice; a build of the module alone, which
-  # needs no work but must queue behind the waiting build instead of going
-  # ahead of it. Each wait is seen in the kernel's table of locks, so that a
-  # call that does not wait is seen ending instead.
+  # A slice held running, which built the module first; a change to the
+  # program; a call that must build, and so waits for the running slice; a
+  # build of the module alone, which needs no work but must queue behind the
+  # waiting build instead of going ahead of it. Each wait is seen in the
+  # kernel's table of locks, so that a call that does not wait is seen
+  # ending instead.
   passo "a build waits for a running slice, and a call arriving meanwhile waits behind the build"
+  touch "$arvore/src/modulo.cpp"
   printf 'ordens: segura\n' >"$arvore/segura.wav"
   : >"$arvore/segura.wav.segura"
   "$lumora" slice "$arvore/segura.wav" >"$work/saida.segura" 2>"$work/erro.segura" &
@@ -218,6 +220,7 @@ caso_paralelo() {
   fi
   rm -f "$arvore/segura.wav.segura"
   wait $segura || falha "the running slice: $(cat "$work/erro.segura")"
+  grep -qx 'lumora: win64 build' "$work/erro.segura" || falha "the running slice did not build first: $(cat "$work/erro.segura")"
   [ "$(grep -c $'^1\t' "$work/saida.segura")" -eq 4 ] || falha "the running slice's table: $(cat "$work/saida.segura")"
 
   # Through a link, from a folder where the command has never been: the
@@ -347,7 +350,7 @@ EOF_CASES
     # Should the command not stop its program, the program is let go after a
     # while, so that the case fails by its status instead of by the test's
     # time limit.
-    (exec >/dev/null 2>&1; sleep 100; rm -f "$arvore/segura.wav.segura") &
+    (exec >/dev/null 2>&1; sleep 100; : >"$work/vigia"; rm -f "$arvore/segura.wav.segura") &
     local vigia=$!
     if espera "SIG$sinal: the slice ended before its program ran: $(cat "$work/erro.sinal")" $grupo \
       test -e "$arvore/segura.wav.rodando"; then
@@ -358,6 +361,8 @@ EOF_CASES
     kill $vigia 2>/dev/null
     wait $vigia 2>/dev/null
     [ $status -eq "$numero" ] || falha "SIG$sinal: status $status (wanted $numero): $(cat "$work/erro.sinal")"
+    [ ! -e "$work/vigia" ] || falha "SIG$sinal: the command ended only when its program was let go after 100 s"
+    rm -f "$work/vigia"
     # Nothing reads the held file once the command has ended, while it is
     # still held.
     printf '%s\n' "$arvore/segura.wav" "Z:${arvore//\//\\}\\segura.wav" >"$work/segura.padroes"
