@@ -217,6 +217,10 @@ caso_paralelo() {
     wait $fila || falha "the call behind the build: $(cat "$work/erro.2")"
     wait $constroi || falha "the call that builds: $(cat "$work/erro.1")"
     [ "$(grep -cx 'lumora: win64 build' "$work/erro.1")" -eq 1 ] || falha "the call did not build: $(cat "$work/erro.1")"
+    for f in 1 2; do
+      grep -qx 'lumora: waiting for another ./lumora command to finish with build/win64' "$work/erro.$f" ||
+        falha "a call that waited did not say so: $(cat "$work/erro.$f")"
+    done
   fi
   rm -f "$arvore/segura.wav.segura"
   wait $segura || falha "the running slice: $(cat "$work/erro.segura")"
@@ -398,8 +402,13 @@ caso_suite() {
     passo "./lumora test: $caso"
     rm -f "$arvore"/falhar-*
     for f in $falhar; do : >"$arvore/falhar-$f"; done
-    (cd "$arvore" && PATH=$caminho$PATH ./lumora test) >"$work/saida" 2>"$work/erro"
+    rm -f "$arvore/tmpdir-visto"
+    mkdir -p "$work/tmp-suite"
+    (cd "$arvore" && PATH=$caminho$PATH TMPDIR=$work/tmp-suite ./lumora test) >"$work/saida" 2>"$work/erro"
     status=$?
+    # The suite's tests, and the slices they run, get the caller's TMPDIR.
+    [ "$(cat "$arvore/tmpdir-visto" 2>/dev/null)" = "$work/tmp-suite" ] ||
+      falha "./lumora test, $caso: its test saw TMPDIR=$(cat "$arvore/tmpdir-visto" 2>/dev/null)"
     ultima=$(tail -n 1 "$work/erro")
     [ $status -eq "$esperado" ] && [ "$ultima" = "$verdito" ] ||
       falha "./lumora test, $caso: status $status (wanted $esperado), last line '$ultima' (wanted '$verdito'): $(tail -n 30 "$work/saida" "$work/erro")"
