@@ -153,6 +153,18 @@ void Retirar(int (*registrar)(const char*, void*), int quantos) {
   }
 }
 
+// Command 0 names no action: it is the number of a host that gave none.
+bool DoPainel(int comando) { return IdComandoPainel != 0 && comando == IdComandoPainel; }
+
+// What either command hook does for the panel's action: the log line names
+// the hook that took it.
+bool AbrirPelaAcao(int comando, const char* linhaLog) {
+  if (!DoPainel(comando)) return false;
+  EscreverLog(linhaLog);
+  MostrarPainel(GetMainHwnd());
+  return true;
+}
+
 }  // namespace
 
 LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
@@ -214,24 +226,18 @@ LUMORA_EXPORT int ReaperPluginEntry(HINSTANCE, plugin_info* registro) {
 }
 
 bool HookCommand2Proc(KbdSectionInfo*, int comando, int, int, int, HWND) {
-  if (IdComandoPainel == 0 || comando != IdComandoPainel) return false;
-  EscreverLog("HookCommand2Proc: abrindo painel");
-  MostrarPainel(GetMainHwnd());
-  return true;
+  return AbrirPelaAcao(comando, "HookCommand2Proc: abrindo painel");
 }
 
 // A key, the action list or Main_OnCommand asks "hookcommand2" first, and its
 // true keeps this hook from being asked ("preventing further hooks or actions
 // from running", reaper_plugin.h): one run of the action opens the panel once.
 bool HookCommandProc(int comando, int) {
-  if (IdComandoPainel == 0 || comando != IdComandoPainel) return false;
-  EscreverLog("HookCommandProc: abrindo painel");
-  MostrarPainel(GetMainHwnd());
-  return true;
+  return AbrirPelaAcao(comando, "HookCommandProc: abrindo painel");
 }
 
 int ToggleActionProc(int comando) {
-  if (IdComandoPainel == 0 || comando != IdComandoPainel) return -1;
+  if (!DoPainel(comando)) return -1;
   return PainelAberto() ? 1 : 0;
 }
 

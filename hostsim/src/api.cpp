@@ -640,13 +640,9 @@ bool SetProjectMarker3(ReaProject* proj, int markrgnindexnumber, bool isrgn, dou
   State& s = Enter(__func__, Format("%s %d %g %g \"%s\" %d", isrgn ? "region" : "marker",
                                     markrgnindexnumber, pos, rgnend, Text(name), color));
   if (!s.ProjectOk(__func__, proj)) return false;
-  Marker* marker = s.FindMarker(markrgnindexnumber, isrgn);
+  Marker* marker = s.MoveMarker(markrgnindexnumber, isrgn, pos, rgnend, name);
   if (!marker) return false;
-  marker->position = pos;
-  marker->end = isrgn ? rgnend : pos;
-  if (name && *name) marker->name = name;
   marker->color = color;
-  s.SortMarkers();
   return true;
 }
 
@@ -670,17 +666,10 @@ bool SetProjectMarker4(ReaProject* proj, int markrgnindexnumber, bool isrgn, dou
                    name));
     return false;
   }
-  Marker* marker = s.FindMarker(markrgnindexnumber, isrgn);
+  Marker* marker = s.MoveMarker(markrgnindexnumber, isrgn, pos, rgnend, name);
   if (!marker) return false;
-  marker->position = pos;
-  marker->end = isrgn ? rgnend : pos;
-  if (clearName) {
-    marker->name.clear();
-  } else if (name && *name) {
-    marker->name = name;
-  }
+  if (clearName) marker->name.clear();
   if (color != 0) marker->color = color;
-  s.SortMarkers();
   return true;
 }
 

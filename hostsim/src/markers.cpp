@@ -35,6 +35,17 @@ Marker* State::FindMarker(int number, bool isRegion) {
   return nullptr;
 }
 
+Marker* State::MoveMarker(int number, bool isRegion, double pos, double regionEnd,
+                          const char* name) {
+  Marker* marker = FindMarker(number, isRegion);
+  if (!marker) return nullptr;
+  marker->position = pos;
+  marker->end = isRegion ? regionEnd : pos;
+  if (name && *name) marker->name = name;
+  SortMarkers();
+  return marker;
+}
+
 void State::SortMarkers() {
   std::stable_sort(markers.begin(), markers.end(), [](const auto& a, const auto& b) {
     return PositionLess(a->position, b->position);

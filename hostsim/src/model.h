@@ -387,6 +387,9 @@ struct State {
   int AddMarker(bool isRegion, double position, double end, const std::string& name, int wantNumber,
                 int color);
   Marker* FindMarker(int number, bool isRegion);
+  // A marker or region given new bounds, and a new name unless the name is
+  // empty; nullptr when there is none of that number and kind.
+  Marker* MoveMarker(int number, bool isRegion, double pos, double regionEnd, const char* name);
   void SortMarkers();
 
   // --- undo ---

@@ -134,8 +134,7 @@ caso_paralelo() {
   }
   mesma_tabela() { # what rows: every call's table is the one a call alone gives, of so many rows
     local i
-    "$lumora" slice "$fala" >"$work/tabela" 2>"$work/erro" || falha "$1, a call alone: $(cat "$work/erro")"
-    [ "$(grep -c $'^1\t' "$work/tabela")" -eq "$2" ] || falha "$1: not a table of $2 rows: $(cat "$work/tabela")"
+    linhas_da_tabela "$1, a call alone" "$2"
     for i in 1 2 3; do
       cmp -s "$work/saida.$i" "$work/tabela" || falha "$1, call $i: another table: $(head -3 "$work/saida.$i")"
     done
@@ -150,9 +149,9 @@ caso_paralelo() {
     [ -z "$quem" ] || falha "$1: the tree's lock is held by $(echo $quem)"
   }
 
-  linhas_da_tabela() { # what rows: a call alone gives a table of so many rows
-    "$lumora" slice "$fala" >"$work/tabela.n" 2>"$work/erro" || falha "$1: $(cat "$work/erro")"
-    [ "$(grep -c $'^1\t' "$work/tabela.n")" -eq "$2" ] || falha "$1: not a table of $2 rows: $(cat "$work/tabela.n")"
+  linhas_da_tabela() { # what rows: a call alone gives, in $work/tabela, a table of so many rows
+    "$lumora" slice "$fala" >"$work/tabela" 2>"$work/erro" || falha "$1: $(cat "$work/erro")"
+    [ "$(grep -c $'^1\t' "$work/tabela")" -eq "$2" ] || falha "$1: not a table of $2 rows: $(cat "$work/tabela")"
   }
   depois_de() { # seconds.nanoseconds: one millisecond later, in the same form
     local s=${1%.*} ns=$((10#${1#*.} + 1000000))
